@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QApplication>
+#include <string>
+
+namespace app {
+
+// The application object: QApplication plus what the windows expect of it. Errors that
+// escape an event handler end up in the default error handler instead of ending the process.
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Full path of the running executable, as the system names it (8-bit).
+std::string ExeName();
+
+// The executable's directory: the directory part of ExeName(), with its trailing separator.
+// The settings file, the converter and the converter's temporary output all live there.
+std::string ExeDir();
+
+// The application's title: the executable's file name without directory and extension.
+QString Title();
+
+// Handles every window message that is already waiting, and returns without waiting for more.
+void ProcessMessages();
+
+// Set once the main window has been closed; the message loop ends after the current handler.
+void Terminate();
+bool Terminated();
+
+namespace testing {
+// Lets a test place the executable (and so the settings file and the converter) elsewhere.
+void SetExeName(const std::string& path);
+// Clears the terminating flag between test cases.
+void ResetTerminated();
+} // namespace testing
+
+} // namespace app

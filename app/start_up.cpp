@@ -1,0 +1,55 @@
+#include "app/start_up.h"
+
+#include "about/form_about.h"
+#include "app/application.h"
+#include "app/error_box.h"
+#include "main_window/form_quillmere.h"
+
+
+namespace {
+
+// A window reference holds the window while it is being constructed, and nothing when the
+// construction fails.
+template <class Form> void CreateForm(Form*& reference) {
+    auto window = static_cast<Form*>(::operator new(sizeof(Form)));
+    reference = window;
+    try {
+        new (window) Form();
+    } catch (...) {
+        ::operator delete(window);
+        reference = nullptr;
+        throw;
+    }
+}
+
+} // namespace
+
+void CreateForms() {
+    CreateForm(FormQuillmere);
+    CreateForm(FormAbout);
+}
+
+void DestroyForms() {
+    delete FormAbout;
+    FormAbout = nullptr;
+    delete FormQuillmere;
+    FormQuillmere = nullptr;
+}
+
+int RunProgram(int argc, char** argv) {
+    app::Application application(argc, argv);
+    try {
+        CreateForms();
+    } catch (...) {
+        // A window that cannot be built ends the program, whatever the answer to the box.
+        app::HandleCurrentException();
+        DestroyForms();
+        return 1;
+    }
+    FormQuillmere->show();
+    FormQuillmere->raise();
+    FormQuillmere->activateWindow();
+    const int status = application.exec();
+    DestroyForms();
+    return status;
+}

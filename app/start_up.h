@@ -1,0 +1,12 @@
+#pragma once
+
+// The program's entry: creates the application object and both windows, runs the message loop
+// until the main window is closed, and returns the exit status. The arguments are ignored.
+int RunProgram(int argc, char** argv);
+
+// Creates the program's two windows, the main window first; each global reference is set
+// before its window is constructed, so that its FormCreate can reach it.
+void CreateForms();
+
+// Destroys both windows, the last created first.
+void DestroyForms();

@@ -1,0 +1,33 @@
+#include "main_window/form_quillmere.h"
+
+#include "about/form_about.h"
+#include "app/application.h"
+#include "app/error_box.h"
+
+#include "ui_form_quillmere.h"
+
+#include <QCloseEvent>
+
+TFormQuillmere* FormQuillmere = nullptr;
+
+static void InitFormResources() { Q_INIT_RESOURCE(forms); }
+
+TFormQuillmere::TFormQuillmere(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::FormQuillmere>()) {
+    InitFormResources();
+    ui->setupUi(this);
+    app::Guarded([this] { FormCreate(); });
+}
+
+TFormQuillmere::~TFormQuillmere() = default;
+
+void TFormQuillmere::FormCreate() {}
+void TFormQuillmere::FormClose() {}
+void TFormQuillmere::ButtonAboutClick() {}
+void TFormQuillmere::ButtonGenerateDJVUClick() {}
+void TFormQuillmere::ButtonSetDefaultSettingsClick() {}
+void TFormQuillmere::ButtonAddPdfClick() {}
+void TFormQuillmere::ButtonRemoveAllClick() {}
+void TFormQuillmere::ButtonRemoveSelectedPDFSClick() {}
+void TFormQuillmere::CheckBoxSelectPagesClick() {}
+void TFormQuillmere::closeEvent(QCloseEvent* event) { event->accept(); QCoreApplication::quit(); }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class FormQuillmere;
+}
+
+// The main window: the list of PDF files, the ten conversion options, and the batch.
+// The options live in the controls alone; the batch and the settings file read them there.
+class TFormQuillmere : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormQuillmere(QWidget* parent = nullptr);
+    ~TFormQuillmere() override;
+
+    Ui::FormQuillmere& Controls() { return *ui; }
+
+    // Writes the ten options to the settings file beside the executable; reads them back.
+    // Errors leave them as AppError for the default error handler.
+    void SaveSettings();
+    void LoadSettings();
+
+    bool BatchRunning() const { return batchRunning; }
+
+public Q_SLOTS:
+    // Handlers, bound by name in the window's layout.
+    void ButtonAboutClick();
+    void ButtonGenerateDJVUClick();
+    void ButtonSetDefaultSettingsClick();
+    void ButtonAddPdfClick();
+    void ButtonRemoveAllClick();
+    void ButtonRemoveSelectedPDFSClick();
+    void CheckBoxSelectPagesClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void GenerateDjvu();
+
+    std::unique_ptr<Ui::FormQuillmere> ui;
+    bool batchRunning = false;
+};
+
+// The single main window, set by the start-up before the window is constructed.
+extern TFormQuillmere* FormQuillmere;

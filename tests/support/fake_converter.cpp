@@ -1,0 +1,113 @@
+// A stand-in for pdf2djvu. It takes the converter's arguments and behaves as the environment
+// tells it, so that the tests can make it write, fail, truncate, stall or crash:
+//   FAKE_RECORD=file       append the argument vector to file (each argument NUL-terminated,
+//                          the vector ended by an extra NUL)
+//   FAKE_STDOUT_BYTES=n    write n bytes to standard output (FAKE_STDERR_BYTES: to standard error)
+//   FAKE_SLEEP_MS=n        stay silent for n ms before ending
+//   FAKE_OUTPUT=write|truncate|none   write the output file named by --output (default write),
+//                          leave it empty, or do not touch it
+//   FAKE_LAST_LINE=text    write text and a line end to standard error last
+//   FAKE_EXIT=n            exit status (default 0)
+//   FAKE_SIGNAL=n          end by raising signal n
+//   FAKE_REQUIRE_SIGCHLD_DEFAULT=1   exit 3 when SIGCHLD is ignored, as pdf2djvu then fails
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+long EnvNumber(const char* name, long fallback) {
+    const char* value = std::getenv(name);
+    return value ? std::strtol(value, nullptr, 10) : fallback;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0)
+            return false;
+        data += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+void WriteBytes(int fd, long count) {
+    std::string block(4096, 'x');
+    block.back() = '\n';
+    while (count > 0) {
+        const size_t chunk = size_t(std::min<long>(count, long(block.size())));
+        if (!WriteAll(fd, block.data(), chunk))
+            return;
+        count -= long(chunk);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (const char* record = std::getenv("FAKE_RECORD")) {
+        std::string bytes;
+        for (int i = 0; i < argc; ++i) {
+            bytes += argv[i];
+            bytes += '\0';
+        }
+        bytes += '\0';
+        const int fd = ::open(record, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            WriteAll(fd, bytes.data(), bytes.size());
+            ::close(fd);
+        }
+    }
+    if (EnvNumber("FAKE_REQUIRE_SIGCHLD_DEFAULT", 0) != 0) {
+        struct sigaction current {};
+        ::sigaction(SIGCHLD, nullptr, &current);
+        if (current.sa_handler == SIG_IGN)
+            return 3;
+    }
+
+    WriteBytes(STDOUT_FILENO, EnvNumber("FAKE_STDOUT_BYTES", 0));
+    WriteBytes(STDERR_FILENO, EnvNumber("FAKE_STDERR_BYTES", 0));
+
+    const char* output = nullptr;
+    const char* pdf = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc)
+            output = argv[++i];
+        else if (argv[i][0] != '-' && !pdf)
+            pdf = argv[i];
+        else if (std::strcmp(argv[i], "--") == 0 && i + 1 < argc && !pdf)
+            pdf = argv[++i];
+    }
+    const char* mode = std::getenv("FAKE_OUTPUT");
+    const std::string outputMode = mode ? mode : "write";
+    if (output && outputMode != "none") {
+        const int fd = ::open(output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            if (outputMode == "write") {
+                const std::string content = std::string("FAKE-DJVU ") + (pdf ? pdf : "") + "\n";
+                WriteAll(fd, content.data(), content.size());
+            }
+            ::close(fd);
+        }
+    }
+
+    const long sleepMs = EnvNumber("FAKE_SLEEP_MS", 0);
+    if (sleepMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+    if (const char* last = std::getenv("FAKE_LAST_LINE")) {
+        const std::string line = std::string(last) + "\n";
+        WriteAll(STDERR_FILENO, line.data(), line.size());
+    }
+    const long signal = EnvNumber("FAKE_SIGNAL", 0);
+    if (signal > 0) {
+        std::signal(int(signal), SIG_DFL);
+        std::raise(int(signal));
+    }
+    return int(EnvNumber("FAKE_EXIT", 0));
+}

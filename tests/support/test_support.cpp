@@ -1,0 +1,83 @@
+#include "tests/support/test_support.h"
+
+#include <QFile>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace test_support {
+
+std::string FakeConverterPath() { return FAKE_CONVERTER_PATH; }
+
+TempExeDir::TempExeDir() {
+    if (!dir_.isValid())
+        qFatal("cannot make a temporary directory");
+    app::testing::SetExeName(Dir() + "quillmere");
+}
+
+TempExeDir::~TempExeDir() { app::testing::SetExeName(std::string()); }
+
+std::string TempExeDir::Dir() const {
+    return QFile::encodeName(dir_.path()).toStdString() + "/";
+}
+
+void TempExeDir::InstallFakeConverter() const {
+    const std::string link = Dir() + "pdf2djvu";
+    ::unlink(link.c_str());
+    if (::symlink(FakeConverterPath().c_str(), link.c_str()) != 0)
+        qFatal("cannot link the stand-in converter");
+}
+
+bool TempExeDir::InstallRealConverter() const {
+    const char* system = "/usr/bin/pdf2djvu";
+    if (::access(system, X_OK) != 0)
+        return false;
+    const std::string link = Dir() + "pdf2djvu";
+    ::unlink(link.c_str());
+    return ::symlink(system, link.c_str()) == 0;
+}
+
+ScriptedBoxes::ScriptedBoxes() {
+    app::testing::SetBoxHandler([this](const app::BoxRequest& request) {
+        shown_.push_back(request);
+        if (!answers_.empty()) {
+            const int answer = answers_.front();
+            answers_.pop_front();
+            return answer;
+        }
+        return request.buttons.empty() ? int(app::ButtonOk) : int(request.buttons.front());
+    });
+}
+
+ScriptedBoxes::~ScriptedBoxes() { app::testing::SetBoxHandler(nullptr); }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out)
+        qFatal("cannot write %s", path.c_str());
+}
+
+namespace {
+QtMessageHandler previousHandler = nullptr;
+
+void GuardHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("QObject::connect"))) {
+        std::fprintf(stderr, "Broken signal connection: %s\n", qPrintable(message));
+        std::abort();
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+} // namespace
+
+void InstallWarningGuard() { previousHandler = qInstallMessageHandler(GuardHandler); }
+
+} // namespace test_support

@@ -1,0 +1,76 @@
+#pragma once
+
+// What the tests share: a temporary executable's directory, scripted answers to modal boxes,
+// and a main() that fails on broken signal connections.
+
+#include "app/application.h"
+#include "app/message_box.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// Path of the stand-in converter built with the tests.
+std::string FakeConverterPath();
+
+// A fresh directory that the program takes as its executable's directory for the fixture's
+// lifetime. The settings file and the converter are looked for there.
+class TempExeDir {
+public:
+    TempExeDir();
+    ~TempExeDir();
+    TempExeDir(const TempExeDir&) = delete;
+    TempExeDir& operator=(const TempExeDir&) = delete;
+
+    // The directory with its trailing "/".
+    std::string Dir() const;
+    // Places the stand-in converter in the directory under the name "pdf2djvu".
+    void InstallFakeConverter() const;
+    // Places the real pdf2djvu there; false when it is not installed.
+    bool InstallRealConverter() const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Answers every modal box without a person: records each request and answers from a queue
+// (OK, or the box's first button, once the queue is empty). Restores real boxes on destruction.
+class ScriptedBoxes {
+public:
+    ScriptedBoxes();
+    ~ScriptedBoxes();
+    ScriptedBoxes(const ScriptedBoxes&) = delete;
+    ScriptedBoxes& operator=(const ScriptedBoxes&) = delete;
+
+    void Answer(int button) { answers_.push_back(button); }
+    const std::vector<app::BoxRequest>& Shown() const { return shown_; }
+    void Clear() { shown_.clear(); }
+
+private:
+    std::deque<int> answers_;
+    std::vector<app::BoxRequest> shown_;
+};
+
+// Reads a whole file as bytes; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+// Writes bytes to a file; fails the process when it cannot.
+void WriteFile(const std::string& path, const std::string& bytes);
+
+// Makes every later "QObject::connect" warning abort the test run.
+void InstallWarningGuard();
+
+} // namespace test_support
+
+// Like QTEST_MAIN, with the program's own application object and the warning guard.
+#define QUILLMERE_TEST_MAIN(TestObject)                                                            \
+    int main(int argc, char** argv) {                                                              \
+        app::Application application(argc, argv);                                                 \
+        test_support::InstallWarningGuard();                                                       \
+        TestObject test;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

@@ -21,8 +21,11 @@ TFormQuillmere::TFormQuillmere(QWidget* parent)
 
 TFormQuillmere::~TFormQuillmere() = default;
 
-void TFormQuillmere::FormCreate() {}
-void TFormQuillmere::FormClose() {}
+void TFormQuillmere::FormCreate() {
+    ui->JvValidateEditRes->setValue(300);
+    LoadSettings();
+}
+void TFormQuillmere::FormClose() { SaveSettings(); }
 void TFormQuillmere::ButtonAboutClick() {}
 void TFormQuillmere::ButtonGenerateDJVUClick() {}
 void TFormQuillmere::ButtonSetDefaultSettingsClick() {}

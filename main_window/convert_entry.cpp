@@ -1,0 +1,1 @@
+#include "main_window/convert_entry.h"

@@ -1,0 +1,1 @@
+#include "main_window/ini_file.h"

@@ -33,4 +33,23 @@ void TFormQuillmere::ButtonAddPdfClick() {}
 void TFormQuillmere::ButtonRemoveAllClick() {}
 void TFormQuillmere::ButtonRemoveSelectedPDFSClick() {}
 void TFormQuillmere::CheckBoxSelectPagesClick() {}
-void TFormQuillmere::closeEvent(QCloseEvent* event) { event->accept(); QCoreApplication::quit(); }
+void TFormQuillmere::closeEvent(QCloseEvent* event) {
+    // A save that fails keeps the window open and the program running; the next close retries.
+    bool saved = false;
+    app::Guarded([this, &saved] {
+        FormClose();
+        saved = true;
+    });
+    if (!saved) {
+        event->ignore();
+        return;
+    }
+    app::Terminate();
+    if (batchRunning) {
+        // The batch runs on to its end with the window on screen; it ends the program then.
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}

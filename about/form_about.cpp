@@ -1,9 +1,142 @@
 #include "about/form_about.h"
 
+#include "about/open_url.h"
+#include "about/updater.h"
+#include "about/web_addresses.h"
+#include "app/error_box.h"
+#include "ui_form_about.h"
+
+#include <QScreen>
+#include <QShowEvent>
+#include <algorithm>
+
 TFormAbout* FormAbout = nullptr;
 
-TFormAbout::TFormAbout(QWidget* parent) : QWidget(parent) {
-    setWindowTitle(QStringLiteral("About"));
+// The resources are compiled into the static library, so they must be pulled in by name.
+static void InitFormResources() {
+    Q_INIT_RESOURCE(forms);
+}
+
+namespace {
+
+// The label property that keeps a caption whose shown text differs from it.
+constexpr char CaptionProperty[] = "caption";
+
+// The full name of the converter's author, whom the thanks text names.
+constexpr char ConverterAuthor[] = "Jakub Wilk";
+
+// Sets a label's caption. The texts of this window separate their lines by lone carriage
+// returns, which a label would draw as blanks: it shows them as line breaks instead.
+void SetLabelCaption(QLabel* label, const QString& caption) {
+    label->setProperty(CaptionProperty, caption);
+    QString shown = caption;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    label->setText(shown);
+}
+
+QString DescriptionText() {
+    return QStringLiteral(
+               "Quillmere is a freeware win32 application that converts any pdf into Djvu.\r"
+               "Djvu files are generally smaller than the pdf files and are good looking.\r"
+               "Quillmere from the version 2.0 is portable and come to two flavors Windows and "
+               "Linux. \r"
+               "Quillmere is based on pdf2djvu (") +
+           QLatin1String(web_addresses::ConverterPage) + QStringLiteral(").");
+}
+
+QString ThanksText() {
+    return QStringLiteral("I would like to thanks personally ") + QLatin1String(ConverterAuthor) +
+           QStringLiteral(",\r"
+                          "the author of pdf2djvu, which responded to\r"
+                          "all of my questions. Without him this project\r"
+                          "would not be possible to make.");
+}
+
+} // namespace
+
+QString LabelCaption(const QLabel* label) {
+    const QVariant caption = label->property(CaptionProperty);
+    return caption.isValid() ? caption.toString() : label->text();
+}
+
+TFormAbout::TFormAbout(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::FormAbout>()) {
+    InitFormResources();
+    // A window of its own with only a close box; closing it hides it and never ends the program.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    ui->setupUi(this);
+    setFixedSize(size());
+    // The layout cannot know the host that the build names.
+    ui->ButtonVisit->setText(QStringLiteral("Visit ") + QLatin1String(web_addresses::MakerHost));
+    // A host name longer than the button was drawn for, or a larger desktop font, would cut
+    // the caption off at both ends: the button grows to the right to show it whole.
+    ui->ButtonVisit->resize(std::max(ui->ButtonVisit->width(), ui->ButtonVisit->sizeHint().width()),
+                            ui->ButtonVisit->height());
+    app::Guarded([this] { FormCreate(); });
+    // Every label but the thanks text sizes itself to its text, in whatever font the desktop
+    // gives it; the thanks text keeps its fixed box.
+    for (QLabel* label : std::initializer_list<QLabel*>{
+             ui->LabelVersion, ui->LabelInfo, ui->LabelOlvastre, ui->LabelMadeBy, ui->LabelVelnoth,
+             ui->LabelCurrentVersion, ui->Labellink1, ui->Labellink2, ui->Labellink3,
+             ui->Labellink4, ui->LabelThx2, ui->LabelThx3, ui->LabelThx4})
+        label->adjustSize();
 }
 
 TFormAbout::~TFormAbout() = default;
+
+void TFormAbout::FormCreate() {
+    SetLabelCaption(ui->LabelInfo, DescriptionText());
+    SetLabelCaption(ui->Labelthx1, ThanksText());
+}
+
+void TFormAbout::showEvent(QShowEvent* event) {
+    // A show that the window system makes (a restore) keeps the place and focus that the user
+    // left; only the program's own show centres the window.
+    if (!event->spontaneous()) {
+        if (const QScreen* desktop = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(desktop->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        ui->ButtonVisit->setFocus(Qt::OtherFocusReason);
+    }
+    QWidget::showEvent(event);
+}
+
+void TFormAbout::ButtonCheckVersionClick() {
+    app::Guarded([this] {
+        const std::unique_ptr<TUpdater> updater = TUpdater::CreateUpdater();
+        if (!updater)
+            return;
+        updater->CheckForUpdate(this, LabelCaption(ui->LabelVersion).toStdString(),
+                                web_addresses::MakerHost, web_addresses::VersionPagePath,
+                                web_addresses::ProgramPage());
+    });
+}
+
+void TFormAbout::ButtonVisitClick() {
+    OpenUrl(this, web_addresses::VisitPage());
+}
+
+void TFormAbout::ImagePayPalClick() {
+    OpenUrl(this, web_addresses::DonationPage());
+}
+
+void TFormAbout::Labellink1Click() {
+    OpenUrl(this, QLatin1String(web_addresses::ConverterPage));
+}
+
+void TFormAbout::Labellink2Click() {
+    OpenUrl(this, QLatin1String(web_addresses::DjVuLibrePage));
+}
+
+void TFormAbout::Labellink3Click() {
+    OpenUrl(this, QLatin1String(web_addresses::PopplerPage));
+}
+
+void TFormAbout::Labellink4Click() {
+    OpenUrl(this, QLatin1String(web_addresses::PstreamsPage));
+}

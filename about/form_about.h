@@ -1,14 +1,49 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
-// The About window: what the program is, credits, web links and the version check.
+class QLabel;
+class QShowEvent;
+
+namespace Ui {
+class FormAbout;
+}
+
+// The About window: what the program is, credits, web links and the version check. It is made
+// once, hidden, at start-up; closing it only hides it, and it stays until the program ends.
 class TFormAbout : public QWidget {
     Q_OBJECT
 public:
     explicit TFormAbout(QWidget* parent = nullptr);
     ~TFormAbout() override;
+
+    Ui::FormAbout& Controls() { return *ui; }
+
+public Q_SLOTS:
+    // Handlers, bound by name in the window's layout.
+    void ButtonCheckVersionClick();
+    void ButtonVisitClick();
+    void ImagePayPalClick();
+    void Labellink1Click();
+    void Labellink2Click();
+    void Labellink3Click();
+    void Labellink4Click();
+
+protected:
+    // Each time the program shows the window, it stands at the centre of the desktop with the
+    // focus on the Visit button.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+
+    std::unique_ptr<Ui::FormAbout> ui;
 };
+
+// The caption that a label holds. A label shows each lone carriage return of its caption as a
+// line break, so for a multi-line caption the shown text differs from it.
+QString LabelCaption(const QLabel* label);
 
 // The single About window, set by the start-up before the window is constructed.
 extern TFormAbout* FormAbout;

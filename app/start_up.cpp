@@ -38,6 +38,10 @@ void DestroyForms() {
 
 int RunProgram(int argc, char** argv) {
     app::Application application(argc, argv);
+    return RunForms();
+}
+
+int RunForms() {
     try {
         CreateForms();
     } catch (...) {
@@ -49,7 +53,7 @@ int RunProgram(int argc, char** argv) {
     FormQuillmere->show();
     FormQuillmere->raise();
     FormQuillmere->activateWindow();
-    const int status = application.exec();
+    const int status = QCoreApplication::exec();
     DestroyForms();
     return status;
 }

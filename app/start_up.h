@@ -4,6 +4,10 @@
 // until the main window is closed, and returns the exit status. The arguments are ignored.
 int RunProgram(int argc, char** argv);
 
+// Creates both windows, shows the main one and runs the message loop until the main window is
+// closed; destroys the windows and returns the exit status. Needs the application object.
+int RunForms();
+
 // Creates the program's two windows, the main window first; each global reference is set
 // before its window is constructed, so that its FormCreate can reach it.
 void CreateForms();

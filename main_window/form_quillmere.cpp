@@ -3,36 +3,89 @@
 #include "about/form_about.h"
 #include "app/application.h"
 #include "app/error_box.h"
+#include "app/message_box.h"
+#include "main_window/batch_report.h"
+#include "main_window/command_line.h"
+#include "main_window/convert_entry.h"
 
 #include "ui_form_quillmere.h"
 
 #include <QCloseEvent>
+#include <QFile>
+#include <QScreen>
+#include <unistd.h>
 
 TFormQuillmere* FormQuillmere = nullptr;
 
 static void InitFormResources() { Q_INIT_RESOURCE(forms); }
 
+namespace {
+
+// The list keeps each path as the file system names it (8-bit); the text shown is its
+// decoded form, which may differ for names that are not valid UTF-8.
+constexpr int kPathRole = Qt::UserRole;
+
+void AppendEntry(QTreeWidget* list, const std::string& path) {
+    auto* item = new QTreeWidgetItem(list);
+    item->setData(0, kPathRole, QByteArray::fromStdString(path));
+    item->setText(0, QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+std::string EntryPath(const QTreeWidgetItem* item) {
+    return item->data(0, kPathRole).toByteArray().toStdString();
+}
+
+// Puts the batch's controls back however the batch ends, an unexpected error included.
+class BatchEnd {
+public:
+    explicit BatchEnd(std::function<void()> finish) : finish_(std::move(finish)) {}
+    ~BatchEnd() { finish_(); }
+    BatchEnd(const BatchEnd&) = delete;
+    BatchEnd& operator=(const BatchEnd&) = delete;
+
+private:
+    std::function<void()> finish_;
+};
+
+} // namespace
+
 TFormQuillmere::TFormQuillmere(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::FormQuillmere>()) {
     InitFormResources();
     ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    ui->ListViewPDF->setColumnWidth(0, 340);
+    JvOpenDialogpdf.filter = QStringLiteral("*.pdf");
+    JvOpenDialogpdf.multiSelect = true;
+    JvOpenDialogpdf.detailView = true;
+    ui->ListViewPDF->setFocus();
     app::Guarded([this] { FormCreate(); });
 }
 
 TFormQuillmere::~TFormQuillmere() = default;
 
+void TFormQuillmere::showEvent(QShowEvent* event) {
+    if (!centred) {
+        centred = true;
+        if (const QScreen* desktop = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(desktop->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}
+
 void TFormQuillmere::FormCreate() {
     ui->JvValidateEditRes->setValue(300);
     LoadSettings();
 }
+
 void TFormQuillmere::FormClose() { SaveSettings(); }
-void TFormQuillmere::ButtonAboutClick() {}
-void TFormQuillmere::ButtonGenerateDJVUClick() {}
-void TFormQuillmere::ButtonSetDefaultSettingsClick() {}
-void TFormQuillmere::ButtonAddPdfClick() {}
-void TFormQuillmere::ButtonRemoveAllClick() {}
-void TFormQuillmere::ButtonRemoveSelectedPDFSClick() {}
-void TFormQuillmere::CheckBoxSelectPagesClick() {}
+
 void TFormQuillmere::closeEvent(QCloseEvent* event) {
     // A save that fails keeps the window open and the program running; the next close retries.
     bool saved = false;
@@ -52,4 +105,133 @@ void TFormQuillmere::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     QCoreApplication::quit();
+}
+
+void TFormQuillmere::ButtonAboutClick() {
+    app::Guarded([] {
+        if (!FormAbout)
+            return;
+        FormAbout->show();
+        FormAbout->raise();
+        FormAbout->activateWindow();
+    });
+}
+
+void TFormQuillmere::ButtonAddPdfClick() {
+    app::Guarded([this] {
+        JvOpenDialogpdf.Execute(this);
+        const std::vector<std::string>& files = JvOpenDialogpdf.Files();
+        if (files.empty()) {
+            app::ShowMessage("Select at least one pdf");
+            return;
+        }
+        for (const std::string& file : files)
+            AppendEntry(ui->ListViewPDF, file);
+    });
+}
+
+void TFormQuillmere::ButtonRemoveSelectedPDFSClick() {
+    app::Guarded([this] {
+        QTreeWidget* list = ui->ListViewPDF;
+        // From the last entry to the first, so a deletion never moves one yet to be looked at.
+        for (int position = list->topLevelItemCount() - 1; position >= 0; --position) {
+            if (list->topLevelItem(position)->isSelected())
+                delete list->takeTopLevelItem(position);
+        }
+    });
+}
+
+void TFormQuillmere::ButtonRemoveAllClick() {
+    app::Guarded([this] { ui->ListViewPDF->clear(); });
+}
+
+void TFormQuillmere::ButtonSetDefaultSettingsClick() {
+    app::Guarded([this] {
+        ui->CheckBoxAntialias->setChecked(false);
+        ui->CheckBoxNoMetadata->setChecked(false);
+        ui->CheckBoxNoOutline->setChecked(false);
+        ui->CheckBoxNoHyperlinks->setChecked(false);
+        ui->CheckBoxNoText->setChecked(false);
+        ui->JvValidateEditRes->setValue(300);
+        ui->CheckBoxSelectPages->setChecked(false);
+        ui->CheckBoxHide->setChecked(false);
+        ui->JvSpinEditFrom->setValue(1);
+        ui->JvSpinEditTo->setValue(1);
+    });
+}
+
+void TFormQuillmere::CheckBoxSelectPagesClick() {
+    app::Guarded([this] {
+        ui->JvSpinEditFrom->setEnabled(ui->CheckBoxSelectPages->isChecked());
+        ui->JvSpinEditTo->setEnabled(ui->CheckBoxSelectPages->isChecked());
+    });
+}
+
+void TFormQuillmere::ButtonGenerateDJVUClick() {
+    app::Guarded([this] { GenerateDjvu(); });
+}
+
+ConverterOptions TFormQuillmere::ReadOptions() const {
+    ConverterOptions options;
+    options.antialias = ui->CheckBoxAntialias->isChecked();
+    options.noMetadata = ui->CheckBoxNoMetadata->isChecked();
+    options.noOutline = ui->CheckBoxNoOutline->isChecked();
+    options.noHyperlinks = ui->CheckBoxNoHyperlinks->isChecked();
+    options.noText = ui->CheckBoxNoText->isChecked();
+    options.resolution = ui->JvValidateEditRes->value();
+    options.selectPages = ui->CheckBoxSelectPages->isChecked();
+    if (options.selectPages) {
+        options.firstPage = ui->JvSpinEditFrom->value();
+        options.lastPage = ui->JvSpinEditTo->value();
+    }
+    return options;
+}
+
+void TFormQuillmere::GenerateDjvu() {
+    ui->ButtonGenerateDJVU->setEnabled(false);
+    batchRunning = true;
+    BatchEnd end([this] {
+        batchRunning = false;
+        ui->ButtonGenerateDJVU->setEnabled(true);
+        ui->ProgressBar->setValue(0);
+        if (app::Terminated()) {
+            // The main window was closed while the batch ran: the program ends now.
+            hide();
+            QCoreApplication::quit();
+        }
+    });
+
+    const int count = ui->ListViewPDF->topLevelItemCount();
+    if (count < 1) {
+        app::ShowMessage("Please load at least one pdf.");
+        return;
+    }
+    const std::string exeDir = app::ExeDir();
+    if (::chdir(exeDir.c_str()) != 0) {
+        // Not looked at: a converter that can't write there leaves no output, which is reported.
+    }
+    const std::string converterPath = exeDir + "pdf2djvu";
+    const ConverterOptions options = ReadOptions();
+    ui->ProgressBar->setMinimum(0);
+    ui->ProgressBar->setMaximum(count);
+    ui->ProgressBar->setValue(0);
+
+    BatchReport report;
+    for (int entry = 1; entry <= count; ++entry) {
+        // Entries removed while the batch runs leave positions past the list's end: those are
+        // passed over.
+        if (const QTreeWidgetItem* item = ui->ListViewPDF->topLevelItem(entry - 1)) {
+            const std::string pdfPath = EntryPath(item);
+            const std::string outputName = MakeOutputName(pdfPath, "djvu");
+            const ConverterCommand command(options, outputName, pdfPath);
+            const bool hide = ui->CheckBoxHide->isChecked();
+            report.Add(pdfPath,
+                       ConvertEntry(exeDir, converterPath, command, pdfPath, outputName, hide));
+        }
+        ui->ProgressBar->setValue(entry);
+    }
+    if (report.AllConverted())
+        app::ShowMessage(report.Text());
+    else
+        app::ShowBox({app::Title(), report.Text(), app::BoxIcon::Warning, {app::ButtonOk}});
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "app/open_dialog.h"
+
 #include <QWidget>
 #include <memory>
+
+struct ConverterOptions;
 
 namespace Ui {
 class FormQuillmere;
@@ -36,14 +40,18 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
     void FormClose();
     void GenerateDjvu();
+    ConverterOptions ReadOptions() const;
 
     std::unique_ptr<Ui::FormQuillmere> ui;
+    app::OpenDialog JvOpenDialogpdf;
     bool batchRunning = false;
+    bool centred = false;
 };
 
 // The single main window, set by the start-up before the window is constructed.

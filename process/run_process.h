@@ -7,7 +7,8 @@
 // the converter truncates its output file before it fails, so the file's existence alone says
 // nothing.
 struct RunOutcome {
-    enum class Ending { Exited, Signalled, NotStarted };
+    // Unknown: it ended, but its exit status could not be collected (something else reaped it).
+    enum class Ending { Exited, Signalled, NotStarted, Unknown };
     Ending ending = Ending::NotStarted;
     int code = 0;         // exit status, signal number, or errno of the failed start
     std::string lastLine; // the last non-empty line the converter wrote, on either stream

@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
     libcurl4-openssl-dev
     pdf2djvu djvulibre-bin
-    clang
+    clang libclang-rt-14-dev
     xvfb xauth
 )
 if [ "${1:-}" = "--for-tests" ]; then

@@ -1,9 +1,348 @@
+#include "about/form_about.h"
+#include "about/updater.h"
+#include "about/web_addresses.h"
+#include "app/shell.h"
 #include "tests/support/test_support.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QString kHost = QStringLiteral(QUILLMERE_MAKER_HOST);
+const QString kVisitPage =
+    QStringLiteral("http://") + kHost + QStringLiteral("/GeneralTools/SoftwareQuillmere.php?b2=1");
+
+const QString kDescription = QStringLiteral(
+    "Quillmere is a freeware win32 application that converts any pdf into Djvu.\r"
+    "Djvu files are generally smaller than the pdf files and are good looking.\r"
+    "Quillmere from the version 2.0 is portable and come to two flavors Windows and Linux. \r"
+    "Quillmere is based on pdf2djvu (http://jwilk.net/software/pdf2djvu).");
+
+const QString kThanks = QStringLiteral("I would like to thanks personally Jakub Wilk,\r"
+                                       "the author of pdf2djvu, which responded to\r"
+                                       "all of my questions. Without him this project\r"
+                                       "would not be possible to make.");
+
+const QStringList kMemoLines = {
+    QStringLiteral("How to use : "),
+    QStringLiteral("1. Just run Quillmere. "),
+    QStringLiteral("2. Load your pdf files"),
+    QStringLiteral("3. Press the convert button and wait :)"),
+    QStringLiteral("4. You are done"),
+    QString(),
+    QStringLiteral("Tips : "),
+    QStringLiteral("1. The output files are in the same location where pdf files are. "),
+    QStringLiteral("Example : "),
+    QStringLiteral("c:\\mydocs\\1.pdf "),
+    QStringLiteral("c:\\mydocs\\1.djvu"),
+    QStringLiteral(
+        "2. A really nice djvu viewer is windjview ( http://windjview.sourceforge.net/ )"),
+    QStringLiteral("3. From the version 2.0 and above Quillmere is portable."),
+    QStringLiteral("4. The convertion is a slow so give some time."),
+};
+
+// Every address handed to the shell, with the window it was handed for.
+struct ShellCall {
+    QWidget* window;
+    QString address;
+};
+
+class RecordedShell {
+public:
+    RecordedShell() {
+        app::testing::SetShellHandler([this](QWidget* window, const QString& address) {
+            calls.push_back({window, address});
+        });
+    }
+    ~RecordedShell() { app::testing::SetShellHandler(nullptr); }
+    RecordedShell(const RecordedShell&) = delete;
+    RecordedShell& operator=(const RecordedShell&) = delete;
+
+    std::vector<ShellCall> calls;
+};
+
+template <class T> T* Control(const char* name) {
+    T* control = FormAbout ? FormAbout->findChild<T*>(QLatin1String(name)) : nullptr;
+    if (!control)
+        qFatal("the About window has no %s named %s", T::staticMetaObject.className(), name);
+    return control;
+}
+
+// Clicks a control the way the user does: a button or a label that takes a click.
+void Click(const char* name) {
+    QTest::mouseClick(Control<QWidget>(name), Qt::LeftButton);
+}
+
+bool CentredOnDesktop(const QWidget* window) {
+    const QRect desktop = window->screen()->availableGeometry();
+    return (window->frameGeometry().center() - desktop.center()).manhattanLength() <= 2;
+}
+
+} // namespace
 
 class TestAboutWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void placeholder() {}
+    void init() {
+        FormAbout = new TFormAbout;
+        FormAbout->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FormAbout));
+    }
+
+    void cleanup() {
+        delete FormAbout;
+        FormAbout = nullptr;
+    }
+
+    void window() {
+        QCOMPARE(FormAbout->windowTitle(), QStringLiteral("About"));
+        QCOMPARE(FormAbout->size(), QSize(689, 519));
+        QCOMPARE(FormAbout->minimumSize(), QSize(689, 519));
+        QCOMPARE(FormAbout->maximumSize(), QSize(689, 519));
+        const Qt::WindowFlags flags = FormAbout->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!FormAbout->testAttribute(Qt::WA_DeleteOnClose));
+        QCOMPARE(FormAbout->windowIcon().availableSizes(), QList<QSize>{QSize(16, 16)});
+    }
+
+    void layout_data() {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("sizedToText");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("link");
+        const QString window = QStringLiteral("FormAbout");
+        const QString group = QStringLiteral("GroupBoxSpecialThanks");
+        const auto row = [](const char* name, const QString& parent, QRect geometry,
+                            bool sizedToText, const QString& caption, bool link) {
+            QTest::newRow(name) << parent << geometry << sizedToText << caption << link;
+        };
+        row("LabelVersion", window, {360, 120, 17, 14}, true, "2.1", false);
+        row("ImagePayPal", window, {319, 484, 64, 32}, false, "", true);
+        row("LabelInfo", window, {96, 8, 1, 14}, true, kDescription, false);
+        row("ImageOlvastre", window, {8, 8, 80, 90}, false, "", false);
+        row("LabelOlvastre", window, {16, 104, 57, 14}, true, "Olvastre", false);
+        row("LabelMadeBy", window, {8, 120, 49, 14}, true, "Made By :", false);
+        row("LabelVelnoth", window, {88, 120, 40, 14}, true, "Velnoth", true);
+        row("LabelCurrentVersion", window, {216, 120, 86, 14}, true, "Current Version : ", false);
+        row("ButtonVisit", window, {8, 488, 123, 25}, false, "Visit " + kHost, false);
+        row("ButtonCheckVersion", window, {557, 488, 123, 25}, false, "Check version", false);
+        row("Memo1", window, {8, 144, 672, 208}, false, "", false);
+        row("GroupBoxSpecialThanks", window, {8, 352, 672, 128}, false, "Special Thanks :", false);
+        // In the group box, 2 px right of and 16 px below its client area's corner.
+        row("Labelthx1", group, {8, 32, 280, 85}, false, kThanks, false);
+        row("Labellink1", group, {8, 16, 63, 17}, true, "pdf2djvu", true);
+        row("Labellink2", group, {304, 16, 72, 17}, true, "DjVuLibre", true);
+        row("Labellink3", group, {304, 44, 56, 17}, true, "Poppler", true);
+        row("Labellink4", group, {304, 70, 68, 17}, true, "pstreams", true);
+        row("LabelThx2", group, {384, 16, 281, 17}, true, "A open source implementation of DjVu",
+            false);
+        row("LabelThx3", group, {384, 44, 169, 17}, true, "A PDF rendering library", false);
+        row("LabelThx4", group, {384, 70, 241, 17}, true, "A POSIX Process Control in C++", false);
+    }
+
+    void layout() {
+        QFETCH(QString, parent);
+        QFETCH(QRect, geometry);
+        QFETCH(bool, sizedToText);
+        QFETCH(QString, caption);
+        QFETCH(bool, link);
+        QWidget* control = Control<QWidget>(QTest::currentDataTag());
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QCOMPARE(control->pos(), geometry.topLeft());
+        if (sizedToText)
+            QCOMPARE(control->size(), control->sizeHint());
+        else if (control->objectName() == QLatin1String("ButtonVisit"))
+            QCOMPARE(control->size(), QSize(std::max(geometry.width(), control->sizeHint().width()),
+                                            geometry.height()));
+        else
+            QCOMPARE(control->size(), geometry.size());
+        if (const auto* label = qobject_cast<QLabel*>(control))
+            QCOMPARE(LabelCaption(label), caption);
+        else if (const auto* button = qobject_cast<QPushButton*>(control))
+            QCOMPARE(button->text(), caption);
+        else if (const auto* box = qobject_cast<QGroupBox*>(control))
+            QCOMPARE(box->title(), caption);
+        control->ensurePolished();
+        QCOMPARE(control->cursor().shape(), link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (link && !control->objectName().startsWith(QLatin1String("Image")))
+            QCOMPARE(control->palette().color(control->foregroundRole()), QColor(Qt::blue));
+    }
+
+    // The pictures stand at their own size in the top left corner of their controls: the
+    // portrait's control shows the top 90 of its 99 rows.
+    void pictures_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("lastShown");
+        QTest::newRow("ImageOlvastre") << QSize(78, 99) << QPoint(77, 89);
+        QTest::newRow("ImagePayPal") << QSize(62, 30) << QPoint(40, 20);
+    }
+
+    void pictures() {
+        QFETCH(QSize, size);
+        QFETCH(QPoint, lastShown);
+        QLabel* image = Control<QLabel>(QTest::currentDataTag());
+        const QImage picture = image->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(picture.size(), size);
+        const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const QPoint point : {QPoint(5, 5), QPoint(30, 15), lastShown})
+            QCOMPARE(shown.pixel(point), picture.pixel(point));
+    }
+
+    void links_data() {
+        QTest::addColumn<QString>("address");
+        const QString donation =
+            QStringLiteral("https://www.paypal.com/cgi-bin/webscr?cmd=_xclick&business=") +
+            QString::fromStdString(web_addresses::EncodeAccount(web_addresses::PaymentAccount())) +
+            QStringLiteral("&item_name=Velnoth&no_shipping=0&no_note=1&tax=0&currency_code=EUR"
+                           "&lc=GB&bn=PP%2dDonationsBF&charset=UTF%2d8");
+        QTest::newRow("ButtonVisit") << kVisitPage;
+        QTest::newRow("LabelVelnoth") << kVisitPage;
+        QTest::newRow("ImagePayPal") << donation;
+        QTest::newRow("Labellink1") << QStringLiteral("http://jwilk.net/software/pdf2djvu");
+        QTest::newRow("Labellink2") << QStringLiteral("http://djvu.sourceforge.net/");
+        QTest::newRow("Labellink3") << QStringLiteral("http://poppler.freedesktop.org/");
+        QTest::newRow("Labellink4") << QStringLiteral("http://pstreams.sourceforge.net/");
+    }
+
+    // Each link opens its address once, for the About window whichever control was clicked,
+    // and tells the user nothing (the shell here opens nothing, as when no browser is set up).
+    void links() {
+        QFETCH(QString, address);
+        test_support::ScriptedBoxes boxes;
+        RecordedShell shell;
+        Click(QTest::currentDataTag());
+        QCOMPARE(shell.calls.size(), size_t(1));
+        QCOMPARE(shell.calls[0].address, address);
+        QCOMPARE(shell.calls[0].window, static_cast<QWidget*>(FormAbout));
+        QVERIFY(boxes.Shown().empty());
+        QVERIFY(FormAbout->isVisible());
+    }
+
+    void makerNameOpensWhatVisitOpens() {
+        RecordedShell shell;
+        Click("LabelVelnoth");
+        Click("ButtonVisit");
+        QCOMPARE(shell.calls.size(), size_t(2));
+        QCOMPARE(shell.calls[0].address, shell.calls[1].address);
+        QVERIFY(shell.calls[0].address.endsWith(QLatin1String("?b2=1")));
+    }
+
+    void paymentAccount_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("business");
+        QTest::newRow("www") << "www.example.com"
+                             << "donate%40example%2ecom";
+        QTest::newRow("no www") << "example.org"
+                                << "donate%40example%2eorg";
+        QTest::newRow("hyphen, subdomains") << "www.my-site.co.uk"
+                                            << "donate%40my-site%2eco%2euk";
+    }
+
+    void paymentAccount() {
+        QFETCH(QString, host);
+        QFETCH(QString, business);
+        const std::string hostText = host.toStdString();
+        QCOMPARE(QString::fromStdString(
+                     web_addresses::EncodeAccount(web_addresses::PaymentAccount(hostText))),
+                 business);
+        QVERIFY(web_addresses::DonationPage(hostText).contains("&business=" + business + "&"));
+    }
+
+    void memo() {
+        auto* memo = Control<QPlainTextEdit>("Memo1");
+        QCOMPARE(memo->document()->blockCount(), 14);
+        QCOMPARE(memo->toPlainText().split(QLatin1Char('\n')), kMemoLines);
+        QVERIFY(memo->isReadOnly());
+        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo, QStringLiteral("typed"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        QTest::keyClick(memo, Qt::Key_Delete);
+        QCOMPARE(memo->toPlainText().split(QLatin1Char('\n')), kMemoLines);
+    }
+
+    // The captions hold lone carriage returns; the window shows four lines for each.
+    void multiLineTexts_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("LabelInfo") << kDescription;
+        QTest::newRow("Labelthx1") << kThanks;
+    }
+
+    void multiLineTexts() {
+        QFETCH(QString, caption);
+        const QLabel* label = Control<QLabel>(QTest::currentDataTag());
+        QCOMPARE(LabelCaption(label), caption);
+        QCOMPARE(caption.count(QLatin1Char('\r')), 3);
+        QVERIFY(!caption.contains(QLatin1Char('\n')));
+        const QStringList shown = label->text().split(QLatin1Char('\n'));
+        QCOMPARE(shown, caption.split(QLatin1Char('\r')));
+        QVERIFY(label->height() >= 4 * label->fontMetrics().lineSpacing());
+    }
+
+    void versionLabel() { QCOMPARE(LabelCaption(Control<QLabel>("LabelVersion")), "2.1"); }
+
+    void closeHidesAndShowCentresAgain() {
+        QVERIFY(CentredOnDesktop(FormAbout));
+        const QPointer<TFormAbout> window = FormAbout;
+        window->move(window->pos() + QPoint(40, 30));
+        QVERIFY(!CentredOnDesktop(window));
+
+        QVERIFY(window->close());
+        QCoreApplication::processEvents();
+        QVERIFY(window);
+        QVERIFY(!window->isVisible());
+
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(CentredOnDesktop(window));
+        QCOMPARE(LabelCaption(Control<QLabel>("LabelInfo")), kDescription);
+        QCOMPARE(LabelCaption(Control<QLabel>("Labelthx1")), kThanks);
+        QCOMPARE(Control<QPlainTextEdit>("Memo1")->toPlainText().split('\n'), kMemoLines);
+    }
+
+    // The Visit button has the focus whenever the window is shown; Tab then goes through the
+    // check button and the memo.
+    void focusAndTabOrder() {
+        FormAbout->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FormAbout));
+        QCOMPARE(QApplication::focusWidget(), Control<QWidget>("ButtonVisit"));
+        for (const char* next :
+             {"ButtonCheckVersion", "Memo1", "ButtonVisit", "ButtonCheckVersion"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), Control<QWidget>(next));
+        }
+
+        FormAbout->close();
+        FormAbout->show();
+        FormAbout->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FormAbout));
+        QCOMPARE(QApplication::focusWidget(), Control<QWidget>("ButtonVisit"));
+    }
+
+    // With a checker alive, the check button's own checker can't be made: the user is told so,
+    // and no checker is left behind.
+    void checkVersionMakesAChecker() {
+        test_support::ScriptedBoxes boxes;
+        const std::unique_ptr<TUpdater> alive = TUpdater::CreateUpdater();
+        QVERIFY(alive);
+        Click("ButtonCheckVersion");
+        QCOMPARE(boxes.Shown().size(), size_t(1));
+        QCOMPARE(boxes.Shown()[0].text, std::string("Max Updaters created"));
+        QCOMPARE(UpdaterCount, 1);
+    }
 };
 
 QUILLMERE_TEST_MAIN(TestAboutWindow)

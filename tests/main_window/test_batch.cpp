@@ -1,10 +1,505 @@
+// The batch: command lines, output names, and converting real lists with a stand-in converter
+// and with the real pdf2djvu.
+#include "app/error_box.h"
+#include "app/open_dialog.h"
+#include "app/start_up.h"
+#include "main_window/batch_report.h"
+#include "main_window/command_line.h"
+#include "main_window/form_quillmere.h"
+#include "tests/support/minimal_pdf.h"
 #include "tests/support/test_support.h"
+
+#include "ui_form_quillmere.h"
+
+#include <QProcess>
+#include <QTimer>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using test_support::ReadFile;
+using test_support::WriteFile;
+
+namespace {
+
+const char* const kFakeVariables[] = {"FAKE_RECORD",     "FAKE_STDOUT_BYTES", "FAKE_STDERR_BYTES",
+                                      "FAKE_SLEEP_MS",   "FAKE_OUTPUT",       "FAKE_LAST_LINE",
+                                      "FAKE_EXIT",       "FAKE_SIGNAL"};
+
+// The argument vectors that the stand-in converter recorded, one per run (no argument here is
+// empty, so a doubled NUL ends a run).
+std::vector<std::vector<std::string>> RecordedRuns(const std::string& record) {
+    std::vector<std::vector<std::string>> runs;
+    std::vector<std::string> run;
+    std::string argument;
+    bool ended = false;
+    for (char c : ReadFile(record)) {
+        if (c != '\0') {
+            argument += c;
+            ended = false;
+        } else if (ended) {
+            runs.push_back(run);
+            run.clear();
+            ended = false;
+        } else {
+            run.push_back(argument);
+            argument.clear();
+            ended = true;
+        }
+    }
+    return runs;
+}
+
+bool Exists(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0;
+}
+
+std::string CurrentDirectory() {
+    char buffer[4096];
+    return ::getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+} // namespace
 
 class TestBatch : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void placeholder() {}
+    void commandLine_data();
+    void commandLine();
+    void outputName_data();
+    void outputName();
+    void reportWording();
+
+    void init();
+    void cleanup();
+    void emptyList();
+    void convertsEachEntryBesideItsPdf();
+    void progressBarFollowsTheEntries();
+    void failedRunNeverReplacesTheUsersDjvu_data();
+    void failedRunNeverReplacesTheUsersDjvu();
+    void staleOutputIsNotTakenForTheResult();
+    void pdfInTheExecutablesDirectoryKeepsItsOutput();
+    void copyFailureIsReported();
+    void missingConverterReportsEveryEntry();
+    void hostileNamesReachTheConverterUnchanged_data();
+    void hostileNamesReachTheConverterUnchanged();
+    void sameNameInTwoDirectories();
+    void listEmptiedWhileTheBatchRuns();
+    void closingDuringTheBatchEndsTheProgramAfterIt();
+    void realConverterEndToEnd();
+
+private:
+    TFormQuillmere& Window() { return *FormQuillmere; }
+    Ui::FormQuillmere& Controls() { return FormQuillmere->Controls(); }
+    void AddFiles(const std::vector<std::string>& files);
+    std::string MakePdf(const std::string& directory, const std::string& name);
+    void Generate() { Controls().ButtonGenerateDJVU->click(); }
+
+    std::unique_ptr<test_support::TempExeDir> exeDir;
+    std::unique_ptr<test_support::ScriptedBoxes> boxes;
+    std::unique_ptr<QTemporaryDir> inputs;
+    std::string inputDir;
+    std::string record;
 };
+
+void TestBatch::commandLine_data() {
+    QTest::addColumn<int>("flags"); // antialias, metadata, outline, hyperlinks, text: bits 0..4
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<bool>("selectPages");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QString>("pdf");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("worked example")
+        << 0b00010 << 600 << true << 2 << 5 << "/papers/Annual report.pdf"
+        << "pdf2djvu --output \"Annual report.djvu\" \"/papers/Annual report.pdf\" --verbose "
+           "--no-metadata --dpi=600 --pages=2-5";
+    QTest::newRow("no options") << 0 << 300 << false << 7 << 9 << "/in/a.pdf"
+                                << "pdf2djvu --output \"a.djvu\" \"/in/a.pdf\" --verbose --dpi=300";
+    QTest::newRow("all options")
+        << 0b11111 << 300 << true << 1 << 1 << "/in/a.pdf"
+        << "pdf2djvu --output \"a.djvu\" \"/in/a.pdf\" --verbose --antialias --no-metadata "
+           "--no-outline --no-hyperlinks --no-text --dpi=300 --pages=1-1";
+    QTest::newRow("reversed range") << 0 << 50 << true << 9 << 3 << "/in/a.pdf"
+                                    << "pdf2djvu --output \"a.djvu\" \"/in/a.pdf\" --verbose "
+                                       "--dpi=50 --pages=9-3";
+}
+
+void TestBatch::commandLine() {
+    QFETCH(int, flags);
+    QFETCH(int, resolution);
+    QFETCH(bool, selectPages);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(QString, pdf);
+    QFETCH(QString, expected);
+
+    ConverterOptions options;
+    options.antialias = flags & 1;
+    options.noMetadata = flags & 2;
+    options.noOutline = flags & 4;
+    options.noHyperlinks = flags & 8;
+    options.noText = flags & 16;
+    options.resolution = resolution;
+    options.selectPages = selectPages;
+    options.firstPage = first;
+    options.lastPage = last;
+    const std::string path = pdf.toStdString();
+    const ConverterCommand command(options, MakeOutputName(path, "djvu"), path);
+    QCOMPARE(QString::fromStdString(command.Text()), expected);
+
+    // The argument vector holds the same pieces, each whole.
+    std::vector<std::string> expectedArguments;
+    for (const QString& word : expected.split(QLatin1Char(' '))) {
+        if (word.startsWith(QLatin1String("--")) || word == QLatin1String("pdf2djvu"))
+            expectedArguments.push_back(word.toStdString());
+    }
+    expectedArguments.insert(expectedArguments.begin() + 2, MakeOutputName(path, "djvu"));
+    expectedArguments.insert(expectedArguments.begin() + 3, path);
+    QCOMPARE(command.Arguments(), expectedArguments);
+}
+
+void TestBatch::outputName_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("report.pdf") << "/in/report.pdf" << "report.djvu";
+    QTest::newRow("Report.PDF") << "/in/Report.PDF" << "Report.djvu";
+    QTest::newRow("my.notes.pdf") << "/in/my.notes.pdf" << "my.notes.djvu";
+    QTest::newRow("notes.ps") << "/in/notes.ps" << "note.djvu";
+    QTest::newRow("scan.tiff") << "/in/scan.tiff" << "scan..djvu";
+    QTest::newRow("document") << "/in/document" << "docu.djvu";
+    QTest::newRow("abcd") << "/in/abcd" << ".djvu";
+    QTest::newRow(".pdf") << "/in/.pdf" << ".djvu";
+    QTest::newRow("abc") << "/in/abc" << "abc.djvu";
+    QTest::newRow("empty name") << "/in/" << ".djvu";
+    QTest::newRow("no directory") << "report.pdf" << "report.djvu";
+    QTest::newRow("backslash is a name character") << "/in/a\\b.pdf" << "a\\b.djvu";
+    QTest::newRow("non-Latin letters") << "/in/отчёт.pdf" << "отчёт.djvu";
+    QTest::newRow("non-Latin without extension") << "/in/日本語文書" << "日.djvu";
+}
+
+void TestBatch::outputName() {
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(MakeOutputName(path.toStdString(), "djvu")), expected);
+}
+
+void TestBatch::reportWording() {
+    BatchReport all;
+    EntryResult converted;
+    converted.state = EntryResult::State::Converted;
+    all.Add("/in/a.pdf", converted);
+    QCOMPARE(all.Text(), std::string(kAllConvertedMessage));
+
+    BatchReport some = all;
+    EntryResult failed;
+    failed.state = EntryResult::State::ConverterFailed;
+    failed.run.ending = RunOutcome::Ending::Exited;
+    failed.run.code = 1;
+    failed.run.lastLine = "No pages selected";
+    some.Add("/in/b.pdf", failed);
+    EntryResult left;
+    left.state = EntryResult::State::CopyFailed;
+    left.leftAt = "/exe/c.djvu";
+    some.Add("/in/c.pdf", left);
+    QCOMPARE(some.Text(), std::string("Converted 1 of 3 PDF files. Not converted:\n"
+                                      "/in/b.pdf: No pages selected\n"
+                                      "/in/c.pdf: the DjVu file could not be placed beside the "
+                                      "PDF; it was left at /exe/c.djvu"));
+}
+
+void TestBatch::init() {
+    exeDir = std::make_unique<test_support::TempExeDir>();
+    exeDir->InstallFakeConverter();
+    boxes = std::make_unique<test_support::ScriptedBoxes>();
+    inputs = std::make_unique<QTemporaryDir>();
+    inputDir = QFile::encodeName(inputs->path()).toStdString() + "/";
+    record = exeDir->Dir() + "record.bin";
+    for (const char* variable : kFakeVariables)
+        qunsetenv(variable);
+    qputenv("FAKE_RECORD", QByteArray::fromStdString(record));
+    qputenv("FAKE_SLEEP_MS", "20"); // a converter always takes a moment
+    app::testing::ResetTerminated();
+    CreateForms();
+    Controls().CheckBoxHide->setChecked(true);
+}
+
+void TestBatch::cleanup() {
+    app::testing::SetFileDialogHandler(nullptr);
+    DestroyForms();
+    for (const char* variable : kFakeVariables)
+        qunsetenv(variable);
+    boxes.reset();
+    exeDir.reset();
+    inputs.reset();
+    app::testing::ResetTerminated();
+}
+
+void TestBatch::AddFiles(const std::vector<std::string>& files) {
+    app::testing::SetFileDialogHandler([files](const app::OpenDialog&) { return files; });
+    Controls().ButtonAddPdf->click();
+    app::testing::SetFileDialogHandler(nullptr);
+}
+
+std::string TestBatch::MakePdf(const std::string& directory, const std::string& name) {
+    ::mkdir(directory.c_str(), 0755);
+    const std::string path = directory + name;
+    WriteFile(path, test_support::MinimalPdf());
+    return path;
+}
+
+void TestBatch::emptyList() {
+    const std::string before = CurrentDirectory();
+    Generate();
+    QCOMPARE(boxes->Shown().size(), size_t(1));
+    QCOMPARE(boxes->Shown()[0].text, std::string("Please load at least one pdf."));
+    QCOMPARE(boxes->Shown()[0].icon, app::BoxIcon::Information);
+    QVERIFY(Controls().ButtonGenerateDJVU->isEnabled());
+    QCOMPARE(Controls().ProgressBar->value(), 0);
+    QCOMPARE(Controls().ProgressBar->maximum(), 100);
+    QCOMPARE(CurrentDirectory(), before);
+    QVERIFY(!Exists(record));
+}
+
+void TestBatch::convertsEachEntryBesideItsPdf() {
+    const std::string a = MakePdf(inputDir, "a.pdf");
+    const std::string b = MakePdf(inputDir + "sub/", "Report.PDF");
+    WriteFile(inputDir + "a.djvu", "an older DjVu, replaced");
+    Controls().CheckBoxNoText->setChecked(true);
+    Controls().JvValidateEditRes->setValue(450);
+    AddFiles({a, b});
+    Generate();
+
+    QCOMPARE(ReadFile(inputDir + "a.djvu"), "FAKE-DJVU " + a + "\n");
+    QCOMPARE(ReadFile(inputDir + "sub/Report.djvu"), "FAKE-DJVU " + b + "\n");
+    QVERIFY(!Exists(exeDir->Dir() + "a.djvu"));
+    QVERIFY(!Exists(exeDir->Dir() + "Report.djvu"));
+    const auto runs = RecordedRuns(record);
+    QCOMPARE(runs.size(), size_t(2));
+    QCOMPARE(runs[0], (std::vector<std::string>{"pdf2djvu", "--output", "a.djvu", a, "--verbose",
+                                                "--no-text", "--dpi=450"}));
+    QCOMPARE(runs[1][2], std::string("Report.djvu"));
+    QCOMPARE(CurrentDirectory() + "/", exeDir->Dir());
+    QCOMPARE(boxes->Shown().size(), size_t(1));
+    QCOMPARE(boxes->Shown()[0].text, std::string(kAllConvertedMessage));
+    QCOMPARE(boxes->Shown()[0].caption, QStringLiteral("quillmere"));
+    QVERIFY(Controls().ButtonGenerateDJVU->isEnabled());
+    QCOMPARE(Controls().ProgressBar->value(), 0);
+}
+
+void TestBatch::progressBarFollowsTheEntries() {
+    AddFiles({MakePdf(inputDir, "1.pdf"), MakePdf(inputDir, "2.pdf"), MakePdf(inputDir, "3.pdf")});
+    // Seen from inside the converter's waiting: the bar moves only when an entry is finished.
+    std::vector<int> positionsSeen;
+    bool buttonDisabledDuringRun = true;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] {
+        positionsSeen.push_back(Controls().ProgressBar->value());
+        buttonDisabledDuringRun = buttonDisabledDuringRun && !Controls().ButtonGenerateDJVU->isEnabled();
+    });
+    probe.start(5);
+    qputenv("FAKE_SLEEP_MS", "150");
+    int positionAtClosingBox = -1;
+    app::testing::SetBoxHandler([&](const app::BoxRequest&) {
+        positionAtClosingBox = Controls().ProgressBar->value();
+        return int(app::ButtonOk);
+    });
+    Generate();
+    probe.stop();
+    QCOMPARE(positionAtClosingBox, 3);
+    QCOMPARE(Controls().ProgressBar->maximum(), 3);
+    QCOMPARE(Controls().ProgressBar->value(), 0);
+    QVERIFY(buttonDisabledDuringRun);
+    QVERIFY(!positionsSeen.empty());
+    QVERIFY(std::is_sorted(positionsSeen.begin(), positionsSeen.end()));
+    QCOMPARE(positionsSeen.front(), 0);
+}
+
+void TestBatch::failedRunNeverReplacesTheUsersDjvu_data() {
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("exitCode");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("truncates, then fails") << QByteArray("truncate") << QByteArray("1")
+                                           << QByteArray() << "No pages selected";
+    QTest::newRow("writes, then fails") << QByteArray("write") << QByteArray("2") << QByteArray()
+                                        << "No pages selected";
+    QTest::newRow("crashes") << QByteArray("truncate") << QByteArray() << QByteArray("9")
+                             << "No pages selected";
+    QTest::newRow("fails silently") << QByteArray("truncate") << QByteArray("1") << QByteArray()
+                                    << "";
+}
+
+void TestBatch::failedRunNeverReplacesTheUsersDjvu() {
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, exitCode);
+    QFETCH(QByteArray, signal);
+    QFETCH(QString, reason);
+    const std::string pdf = MakePdf(inputDir, "book.pdf");
+    WriteFile(inputDir + "book.djvu", "the user's good DjVu");
+    qputenv("FAKE_OUTPUT", output);
+    if (!exitCode.isEmpty())
+        qputenv("FAKE_EXIT", exitCode);
+    if (!signal.isEmpty())
+        qputenv("FAKE_SIGNAL", signal);
+    if (!reason.isEmpty())
+        qputenv("FAKE_LAST_LINE", reason.toUtf8());
+    AddFiles({pdf});
+    Generate();
+
+    QCOMPARE(ReadFile(inputDir + "book.djvu"), std::string("the user's good DjVu"));
+    QVERIFY(!Exists(exeDir->Dir() + "book.djvu"));
+    QCOMPARE(boxes->Shown().size(), size_t(1));
+    const std::string text = boxes->Shown()[0].text;
+    QVERIFY2(text.find("Converted 0 of 1 PDF files. Not converted:\n" + pdf + ": ") == 0,
+             text.c_str());
+    if (!reason.isEmpty())
+        QVERIFY(text.find(reason.toStdString()) != std::string::npos);
+    QCOMPARE(boxes->Shown()[0].icon, app::BoxIcon::Warning);
+}
+
+void TestBatch::staleOutputIsNotTakenForTheResult() {
+    // A file left in the executable's directory by another PDF of the same name.
+    const std::string pdf = MakePdf(inputDir, "book.pdf");
+    WriteFile(inputDir + "book.djvu", "the user's good DjVu");
+    WriteFile(exeDir->Dir() + "book.djvu", "left from another book.pdf");
+    qputenv("FAKE_OUTPUT", "none");
+    AddFiles({pdf});
+    Generate();
+    QCOMPARE(ReadFile(inputDir + "book.djvu"), std::string("the user's good DjVu"));
+    QCOMPARE(ReadFile(exeDir->Dir() + "book.djvu"), std::string("left from another book.pdf"));
+    QVERIFY(boxes->Shown()[0].text.find("the converter wrote no DjVu file") != std::string::npos);
+}
+
+void TestBatch::pdfInTheExecutablesDirectoryKeepsItsOutput() {
+    const std::string pdf = MakePdf(exeDir->Dir(), "local.pdf");
+    // The same directory written another way still counts as the same place.
+    AddFiles({exeDir->Dir() + "./local.pdf"});
+    Generate();
+    QCOMPARE(ReadFile(exeDir->Dir() + "local.djvu"), "FAKE-DJVU " + exeDir->Dir() + "./local.pdf\n");
+    QCOMPARE(boxes->Shown()[0].text, std::string(kAllConvertedMessage));
+    Q_UNUSED(pdf);
+}
+
+void TestBatch::copyFailureIsReported() {
+    const std::string pdf = MakePdf(inputDir, "x.pdf");
+    ::mkdir((inputDir + "x.djvu").c_str(), 0755); // a directory where the DjVu should go
+    AddFiles({pdf});
+    Generate();
+    const std::string left = exeDir->Dir() + "x.djvu";
+    QCOMPARE(ReadFile(left), "FAKE-DJVU " + pdf + "\n");
+    QCOMPARE(boxes->Shown()[0].text,
+             "Converted 0 of 1 PDF files. Not converted:\n" + pdf +
+                 ": the DjVu file could not be placed beside the PDF; it was left at " + left);
+}
+
+void TestBatch::missingConverterReportsEveryEntry() {
+    ::unlink((exeDir->Dir() + "pdf2djvu").c_str());
+    AddFiles({MakePdf(inputDir, "a.pdf"), MakePdf(inputDir, "b.pdf")});
+    Controls().CheckBoxHide->setChecked(false);
+    Generate();
+    // The visible mode reports each failed start itself, then the batch closes with its summary.
+    QCOMPARE(boxes->Shown().size(), size_t(3));
+    QCOMPARE(boxes->Shown()[0].text, std::string("Couldn't execute the application"));
+    QCOMPARE(boxes->Shown()[0].caption, QStringLiteral("Error"));
+    QVERIFY(boxes->Shown()[2].text.find("Converted 0 of 2 PDF files.") == 0);
+    QVERIFY(boxes->Shown()[2].text.find("the converter could not be started") != std::string::npos);
+}
+
+void TestBatch::hostileNamesReachTheConverterUnchanged_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("blanks") << QByteArray("my  annual report .pdf");
+    QTest::newRow("double quotes") << QByteArray("say \"cheese\" --no-text.pdf");
+    QTest::newRow("single quotes") << QByteArray("it's 'quoted'.pdf");
+    QTest::newRow("leading dash") << QByteArray("--help.pdf");
+    QTest::newRow("shell characters") << QByteArray("$(touch pwned);`x`|&.pdf");
+    QTest::newRow("not UTF-8") << QByteArray("caf\xe9 \xff.pdf");
+    QTest::newRow("newline") << QByteArray("two\nlines.pdf");
+    QTest::newRow("250 bytes") << QByteArray(246, 'n') + QByteArray(".pdf");
+    QTest::newRow("non-Latin letters") << QByteArray("Отчёт 報告 تقرير.pdf");
+}
+
+void TestBatch::hostileNamesReachTheConverterUnchanged() {
+    QFETCH(QByteArray, name);
+    const std::string pdf = MakePdf(inputDir, name.toStdString());
+    const std::string outputName = MakeOutputName(pdf, "djvu");
+    AddFiles({pdf});
+    Generate();
+    const auto runs = RecordedRuns(record);
+    QCOMPARE(runs.size(), size_t(1));
+    QCOMPARE(runs[0], (std::vector<std::string>{"pdf2djvu", "--output", outputName, pdf,
+                                                "--verbose", "--dpi=300"}));
+    QCOMPARE(ReadFile(inputDir + outputName), "FAKE-DJVU " + pdf + "\n");
+    QVERIFY(!Exists(exeDir->Dir() + "pwned"));
+    QCOMPARE(boxes->Shown()[0].text, std::string(kAllConvertedMessage));
+}
+
+void TestBatch::sameNameInTwoDirectories() {
+    const std::string first = MakePdf(inputDir + "one/", "same.pdf");
+    const std::string second = MakePdf(inputDir + "two/", "same.pdf");
+    AddFiles({first, second, first});
+    Generate();
+    QCOMPARE(ReadFile(inputDir + "one/same.djvu"), "FAKE-DJVU " + first + "\n");
+    QCOMPARE(ReadFile(inputDir + "two/same.djvu"), "FAKE-DJVU " + second + "\n");
+    QCOMPARE(RecordedRuns(record).size(), size_t(3));
+}
+
+void TestBatch::listEmptiedWhileTheBatchRuns() {
+    AddFiles({MakePdf(inputDir, "a.pdf"), MakePdf(inputDir, "b.pdf"), MakePdf(inputDir, "c.pdf")});
+    qputenv("FAKE_SLEEP_MS", "300");
+    // While the first converter runs, the user removes every entry.
+    QTimer::singleShot(100, this, [this] { Controls().ButtonRemoveAll->click(); });
+    Generate();
+    QCOMPARE(RecordedRuns(record).size(), size_t(1));
+    QCOMPARE(Controls().ListViewPDF->topLevelItemCount(), 0);
+    QCOMPARE(boxes->Shown().back().text, std::string(kAllConvertedMessage));
+    QCOMPARE(Controls().ProgressBar->maximum(), 3);
+}
+
+void TestBatch::closingDuringTheBatchEndsTheProgramAfterIt() {
+    AddFiles({MakePdf(inputDir, "a.pdf"), MakePdf(inputDir, "b.pdf")});
+    Window().show();
+    qputenv("FAKE_SLEEP_MS", "200");
+    bool closedWhileRunning = true;
+    QTimer::singleShot(50, this, [&] {
+        closedWhileRunning = !Window().close();
+    });
+    Generate();
+    QVERIFY(closedWhileRunning);         // the close was held back while the batch ran
+    QCOMPARE(RecordedRuns(record).size(), size_t(2)); // the batch ran to its end
+    QVERIFY(app::Terminated());
+    QVERIFY(!Window().isVisible()); // and then the program ended
+}
+
+void TestBatch::realConverterEndToEnd() {
+    if (!exeDir->InstallRealConverter())
+        QSKIP("pdf2djvu is not installed");
+    qunsetenv("FAKE_RECORD");
+    const std::string one = MakePdf(inputDir, "one page.pdf");
+    const std::string two = inputDir + "Двa файла.pdf";
+    WriteFile(two, test_support::MinimalPdf(2));
+    AddFiles({one, two});
+    Generate();
+    QCOMPARE(boxes->Shown().back().text, std::string(kAllConvertedMessage));
+
+    const std::pair<std::string, QString> expected[] = {{inputDir + "one page.djvu", "1"},
+                                                        {inputDir + "Двa файла.djvu", "2"}};
+    for (const auto& [djvu, pages] : expected) {
+        struct stat status {};
+        QVERIFY(::stat(djvu.c_str(), &status) == 0 && status.st_size > 0);
+        const QString path = QFile::decodeName(QByteArray::fromStdString(djvu));
+        QProcess dump;
+        dump.start(QStringLiteral("djvudump"), {path});
+        QVERIFY(dump.waitForFinished(60000));
+        QCOMPARE(dump.exitCode(), 0);
+        QProcess count;
+        count.start(QStringLiteral("djvused"), {QStringLiteral("-e"), QStringLiteral("n"), path});
+        QVERIFY(count.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(count.readAllStandardOutput()).trimmed(), pages);
+    }
+    QVERIFY(!Exists(exeDir->Dir() + "one page.djvu"));
+}
 
 QUILLMERE_TEST_MAIN(TestBatch)
 #include "test_batch.moc"

@@ -1,10 +1,347 @@
+// The main window: its layout, the list handlers, the options and the About button.
+#include "about/form_about.h"
+#include "app/open_dialog.h"
+#include "app/start_up.h"
+#include "main_window/form_quillmere.h"
 #include "tests/support/test_support.h"
+
+#include "ui_form_quillmere.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <unistd.h>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void placeholder() {}
+    void init();
+    void cleanup();
+
+    void layout_data();
+    void layout();
+    void windowAndList();
+    void tabOrder();
+    void addPdfs();
+    void cancelledDialogListsNothing();
+    void removeSelected();
+    void removeWithNothingToRemove();
+    void defaultSettings_data();
+    void defaultSettings();
+    void selectPagesTogglesThePageFields();
+    void typedNumbersAreHeldInRange_data();
+    void typedNumbersAreHeldInRange();
+    void aboutShowsOneWindow();
+
+private:
+    Ui::FormQuillmere& Controls() { return FormQuillmere->Controls(); }
+    QStringList Entries() const;
+    void Add(const std::vector<std::string>& files);
+
+    std::unique_ptr<test_support::TempExeDir> exeDir;
+    std::unique_ptr<test_support::ScriptedBoxes> boxes;
 };
+
+void TestMainWindow::init() {
+    exeDir = std::make_unique<test_support::TempExeDir>();
+    boxes = std::make_unique<test_support::ScriptedBoxes>();
+    CreateForms();
+}
+
+void TestMainWindow::cleanup() {
+    app::testing::SetFileDialogHandler(nullptr);
+    DestroyForms();
+    boxes.reset();
+    exeDir.reset();
+}
+
+QStringList TestMainWindow::Entries() const {
+    QStringList entries;
+    QTreeWidget* list = FormQuillmere->Controls().ListViewPDF;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        entries << list->topLevelItem(i)->text(0);
+    return entries;
+}
+
+void TestMainWindow::Add(const std::vector<std::string>& files) {
+    app::testing::SetFileDialogHandler([files](const app::OpenDialog&) { return files; });
+    Controls().ButtonAddPdf->click();
+}
+
+void TestMainWindow::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry"); // in the window's coordinates
+    QTest::addColumn<bool>("enabled");
+
+    // Group box children stand at their client-area place: 2 px in, 16 px down.
+    const QPoint settings(416 + 2, 16 + 16);
+    const QPoint pages = settings + QPoint(134 + 2, 32 + 16);
+    auto row = [](const char* name, const char* kind, const char* caption, const char* parent,
+                  QRect geometry, bool enabled = true) {
+        QTest::newRow(name) << name << kind << caption << parent << geometry << enabled;
+    };
+    row("ListViewPDF", "QTreeWidget", "", "FormQuillmere", {16, 16, 392, 160});
+    row("ButtonAddPdf", "QPushButton", "Add PDF(s)", "FormQuillmere", {16, 184, 120, 25});
+    row("GroupBoxSettings", "QGroupBox", "General Settings", "FormQuillmere", {416, 16, 320, 161});
+    row("LabelResolution", "QLabel", "Resolution", "GroupBoxSettings",
+        {settings + QPoint(142, 7), QSize(51, 14)});
+    row("LabelDbi", "QLabel", "dpi", "GroupBoxSettings", {settings + QPoint(288, 7), QSize(15, 14)});
+    row("CheckBoxAntialias", "QCheckBox", "Antialias", "GroupBoxSettings",
+        {settings + QPoint(6, 0), QSize(58, 17)});
+    row("CheckBoxNoMetadata", "QCheckBox", "No Metadata", "GroupBoxSettings",
+        {settings + QPoint(6, 16), QSize(80, 17)});
+    row("CheckBoxNoOutline", "QCheckBox", "No Outline", "GroupBoxSettings",
+        {settings + QPoint(6, 32), QSize(68, 17)});
+    row("CheckBoxNoHyperlinks", "QCheckBox", "No Hyperlinks", "GroupBoxSettings",
+        {settings + QPoint(6, 48), QSize(83, 17)});
+    row("CheckBoxNoText", "QCheckBox", "No Text", "GroupBoxSettings",
+        {settings + QPoint(6, 64), QSize(56, 17)});
+    row("CheckBoxHide", "QCheckBox", "Hide output", "GroupBoxSettings",
+        {settings + QPoint(6, 92), QSize(74, 17)});
+    row("GroupBoxPages", "QGroupBox", "", "GroupBoxSettings",
+        {settings + QPoint(134, 32), QSize(176, 76)});
+    row("Labelfrom", "QLabel", "from", "GroupBoxPages", {pages + QPoint(6, 34), QSize(23, 14)});
+    row("Labelto", "QLabel", "to", "GroupBoxPages", {pages + QPoint(94, 34), QSize(11, 14)});
+    row("JvSpinEditFrom", "app::SpinEdit", "", "GroupBoxPages",
+        {pages + QPoint(38, 27), QSize(50, 21)}, false);
+    row("JvSpinEditTo", "app::SpinEdit", "", "GroupBoxPages",
+        {pages + QPoint(118, 27), QSize(50, 21)}, false);
+    row("CheckBoxSelectPages", "QCheckBox", "Select Pages", "GroupBoxPages",
+        {pages + QPoint(6, 0), QSize(79, 17)});
+    row("ButtonSetDefaultSettings", "QPushButton", "Default Settings", "GroupBoxSettings",
+        {settings + QPoint(70, 112), QSize(144, 25)});
+    row("JvValidateEditRes", "app::SpinEdit", "", "GroupBoxSettings",
+        {settings + QPoint(222, 1), QSize(58, 21)});
+    row("ButtonRemoveSelectedPDFS", "QPushButton", "Remove Selected", "FormQuillmere",
+        {144, 184, 144, 25});
+    row("ButtonRemoveAll", "QPushButton", "Remove All", "FormQuillmere", {296, 184, 120, 25});
+    row("ButtonGenerateDJVU", "QPushButton", "Generate DJVU", "FormQuillmere", {272, 216, 144, 25});
+    row("ButtonAbout", "QPushButton", "About", "FormQuillmere", {661, 216, 75, 25});
+    row("ProgressBar", "QProgressBar", "", "FormQuillmere", {0, 244, 748, 20});
+}
+
+void TestMainWindow::layout() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, caption);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, enabled);
+
+    auto* widget = FormQuillmere->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(QRect(widget->mapTo(FormQuillmere, QPoint(0, 0)), widget->size()), geometry);
+    QCOMPARE(widget->isEnabled(), enabled);
+    QString text;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        text = button->text();
+    else if (auto* label = qobject_cast<QLabel*>(widget))
+        text = label->text();
+    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+        text = group->title();
+    QCOMPARE(text, caption);
+    if (auto* check = qobject_cast<QCheckBox*>(widget))
+        QVERIFY(!check->isChecked());
+}
+
+void TestMainWindow::windowAndList() {
+    QCOMPARE(FormQuillmere->windowTitle(), QStringLiteral("Quillmere v2.1 By Velnoth"));
+    QCOMPARE(FormQuillmere->size(), QSize(748, 264));
+    QCOMPARE(FormQuillmere->minimumSize(), FormQuillmere->maximumSize());
+    QVERIFY(!(FormQuillmere->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(FormQuillmere->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(FormQuillmere->windowIcon().actualSize(QSize(48, 48)), QSize(48, 48));
+
+    QTreeWidget* list = Controls().ListViewPDF;
+    QCOMPARE(list->columnCount(), 1);
+    QCOMPARE(list->headerItem()->text(0), QStringLiteral("Pdf Input List"));
+    QCOMPARE(list->columnWidth(0), 340);
+    QVERIFY(!list->isHeaderHidden());
+    QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QVERIFY(!list->isSortingEnabled());
+
+    QCOMPARE(Controls().JvValidateEditRes->value(), 300);
+    QCOMPARE(Controls().JvValidateEditRes->minimum(), 50);
+    QCOMPARE(Controls().JvValidateEditRes->maximum(), 9999);
+    QCOMPARE(Controls().JvSpinEditFrom->minimum(), 1);
+    QCOMPARE(Controls().JvSpinEditTo->maximum(), 9999);
+    QCOMPARE(Controls().ProgressBar->maximum(), 100);
+    QCOMPARE(Controls().ProgressBar->focusPolicy(), Qt::NoFocus);
+
+    FormQuillmere->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FormQuillmere));
+    QCOMPARE(FormQuillmere->focusWidget(), static_cast<QWidget*>(list));
+    const QRect desktop = FormQuillmere->screen()->availableGeometry();
+    QVERIFY((FormQuillmere->frameGeometry().center() - desktop.center()).manhattanLength() <= 2);
+}
+
+void TestMainWindow::tabOrder() {
+    const QStringList expected = {
+        "ListViewPDF",          "ButtonAddPdf",          "CheckBoxAntialias",
+        "CheckBoxNoMetadata",   "CheckBoxNoOutline",     "CheckBoxNoHyperlinks",
+        "CheckBoxNoText",       "CheckBoxHide",          "JvSpinEditFrom",
+        "JvSpinEditTo",         "CheckBoxSelectPages",   "ButtonSetDefaultSettings",
+        "JvValidateEditRes",    "ButtonRemoveSelectedPDFS", "ButtonRemoveAll",
+        "ButtonGenerateDJVU",   "ButtonAbout"};
+    QStringList chain;
+    QWidget* widget = Controls().ListViewPDF;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus && !widget->objectName().isEmpty() &&
+            !qobject_cast<QLineEdit*>(widget) && widget->objectName() != "qt_spinbox_lineedit")
+            chain << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != Controls().ListViewPDF);
+    chain.removeIf([&](const QString& name) { return !expected.contains(name); });
+    QCOMPARE(chain, expected);
+}
+
+void TestMainWindow::addPdfs() {
+    Add({"/in/first.pdf"});
+    app::OpenDialog seen;
+    app::testing::SetFileDialogHandler([&seen](const app::OpenDialog& dialog) {
+        seen = dialog;
+        [[maybe_unused]] const int moved = ::chdir("/"); // a dialog that wanders off
+        return std::vector<std::string>{"/in/a.pdf", "/in/b.PDF", "/in/a.pdf"};
+    });
+    char before[4096];
+    QVERIFY(::getcwd(before, sizeof before));
+    Controls().ButtonAddPdf->click(); // the three above, after the first
+    QCOMPARE(Entries(), QStringList({"/in/first.pdf", "/in/a.pdf", "/in/b.PDF", "/in/a.pdf"}));
+    QCOMPARE(seen.title, QStringLiteral("Open existing file"));
+    QCOMPARE(seen.filter, QStringLiteral("*.pdf"));
+    QVERIFY(seen.multiSelect);
+    QVERIFY(seen.detailView);
+    char after[4096];
+    QVERIFY(::getcwd(after, sizeof after));
+    QCOMPARE(QString(after), QString(before));
+    QVERIFY(Controls().ListViewPDF->selectedItems().isEmpty());
+    QVERIFY(boxes->Shown().empty());
+}
+
+void TestMainWindow::cancelledDialogListsNothing() {
+    Add({"/in/kept.pdf"});
+    Add({});
+    QCOMPARE(Entries(), QStringList({"/in/kept.pdf"}));
+    QCOMPARE(boxes->Shown().size(), size_t(1));
+    QCOMPARE(boxes->Shown()[0].text, std::string("Select at least one pdf"));
+    QCOMPARE(boxes->Shown()[0].icon, app::BoxIcon::Information);
+}
+
+void TestMainWindow::removeSelected() {
+    Add({"A", "B", "C", "D"});
+    QTreeWidget* list = Controls().ListViewPDF;
+    list->topLevelItem(1)->setSelected(true);
+    list->topLevelItem(3)->setSelected(true);
+    Controls().ButtonRemoveSelectedPDFS->click();
+    QCOMPARE(Entries(), QStringList({"A", "C"}));
+    Controls().ButtonRemoveAll->click();
+    QCOMPARE(Entries(), QStringList());
+}
+
+void TestMainWindow::removeWithNothingToRemove() {
+    Controls().ButtonRemoveAll->click();
+    Controls().ButtonRemoveSelectedPDFS->click();
+    Add({"A", "B"});
+    Controls().ButtonRemoveSelectedPDFS->click();
+    QCOMPARE(Entries(), QStringList({"A", "B"}));
+    QVERIFY(boxes->Shown().empty());
+}
+
+void TestMainWindow::defaultSettings_data() {
+    QTest::addColumn<bool>("changedFirst");
+    QTest::newRow("from changed options") << true;
+    QTest::newRow("from the defaults") << false;
+}
+
+void TestMainWindow::defaultSettings() {
+    QFETCH(bool, changedFirst);
+    auto& c = Controls();
+    if (changedFirst) {
+        for (QCheckBox* box : {c.CheckBoxAntialias, c.CheckBoxNoMetadata, c.CheckBoxNoOutline,
+                               c.CheckBoxNoHyperlinks, c.CheckBoxNoText, c.CheckBoxHide,
+                               c.CheckBoxSelectPages})
+            box->setChecked(true);
+        c.JvValidateEditRes->setValue(1200);
+        c.JvSpinEditFrom->setValue(5);
+        c.JvSpinEditTo->setValue(9);
+    }
+    QSignalSpy toggles(c.CheckBoxSelectPages, &QCheckBox::toggled);
+    c.ButtonSetDefaultSettings->click();
+    QCOMPARE(toggles.count(), changedFirst ? 1 : 0);
+    for (QCheckBox* box : {c.CheckBoxAntialias, c.CheckBoxNoMetadata, c.CheckBoxNoOutline,
+                           c.CheckBoxNoHyperlinks, c.CheckBoxNoText, c.CheckBoxHide,
+                           c.CheckBoxSelectPages})
+        QVERIFY(!box->isChecked());
+    QCOMPARE(c.JvValidateEditRes->value(), 300);
+    QCOMPARE(c.JvSpinEditFrom->value(), 1);
+    QCOMPARE(c.JvSpinEditTo->value(), 1);
+    QVERIFY(!c.JvSpinEditFrom->isEnabled());
+    QVERIFY(!c.JvSpinEditTo->isEnabled());
+}
+
+void TestMainWindow::selectPagesTogglesThePageFields() {
+    auto& c = Controls();
+    c.JvSpinEditFrom->setValue(4);
+    c.JvSpinEditTo->setValue(2);
+    c.CheckBoxSelectPages->click();
+    QVERIFY(c.JvSpinEditFrom->isEnabled());
+    QVERIFY(c.JvSpinEditTo->isEnabled());
+    c.CheckBoxSelectPages->click();
+    QVERIFY(!c.JvSpinEditFrom->isEnabled());
+    QVERIFY(!c.JvSpinEditTo->isEnabled());
+    QCOMPARE(c.JvSpinEditFrom->value(), 4);
+    QCOMPARE(c.JvSpinEditTo->value(), 2);
+}
+
+void TestMainWindow::typedNumbersAreHeldInRange_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("value");
+    QTest::newRow("above the range") << "JvValidateEditRes" << "12000" << 9999;
+    QTest::newRow("below the range") << "JvValidateEditRes" << "10" << 50;
+    QTest::newRow("within the range") << "JvValidateEditRes" << "600" << 600;
+    QTest::newRow("letters") << "JvValidateEditRes" << "abc" << 300;
+    QTest::newRow("many digits") << "JvValidateEditRes" << "99999999999999" << 9999;
+    QTest::newRow("page zero") << "JvSpinEditFrom" << "0" << 1;
+    QTest::newRow("negative page") << "JvSpinEditTo" << "-5" << 1;
+}
+
+void TestMainWindow::typedNumbersAreHeldInRange() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, value);
+    Controls().CheckBoxSelectPages->setChecked(true);
+    FormQuillmere->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FormQuillmere));
+    auto* spin = FormQuillmere->findChild<QSpinBox*>(field);
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, typed);
+    QTest::keyClick(spin, Qt::Key_Return);
+    QCOMPARE(spin->value(), value);
+    QCOMPARE(spin->text(), QString::number(value));
+}
+
+void TestMainWindow::aboutShowsOneWindow() {
+    FormQuillmere->show();
+    QVERIFY(!FormAbout->isVisible());
+    Controls().ButtonAbout->click();
+    Controls().ButtonAbout->click();
+    QVERIFY(FormAbout->isVisible());
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                           [](QWidget* w) { return qobject_cast<TFormAbout*>(w) != nullptr; }),
+             1);
+    FormAbout->close(); // hides it; the program goes on
+    QVERIFY(!FormAbout->isVisible());
+    QVERIFY(FormQuillmere->isVisible());
+    Controls().ButtonAbout->click();
+    QVERIFY(FormAbout->isVisible());
+}
 
 QUILLMERE_TEST_MAIN(TestMainWindow)
 #include "test_main_window.moc"

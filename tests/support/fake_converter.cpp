@@ -10,10 +10,14 @@
 //   FAKE_EXIT=n            exit status (default 0)
 //   FAKE_SIGNAL=n          end by raising signal n
 //   FAKE_REQUIRE_SIGCHLD_DEFAULT=1   exit 3 when SIGCHLD is ignored, as pdf2djvu then fails
+//   FAKE_STDOUT_TEXT=text  write text as it is to standard output, before the bytes above
+//   FAKE_FDS=file          write one line "descriptor target" for each open descriptor to file
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <thread>
@@ -48,6 +52,28 @@ void WriteBytes(int fd, long count) {
     }
 }
 
+// Lists the open descriptors (but the one that reads the list) as "descriptor target" lines.
+void RecordDescriptors(const char* path) {
+    std::string lines;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == ::dirfd(dir))
+                continue;
+            char target[4096];
+            const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+            const ssize_t size = ::readlink(link.c_str(), target, sizeof target);
+            lines += std::string(entry->d_name) + " " +
+                     std::string(target, size_t(std::max<ssize_t>(size, 0))) + "\n";
+        }
+        ::closedir(dir);
+    }
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        WriteAll(fd, lines.data(), lines.size());
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +90,8 @@ int main(int argc, char** argv) {
             ::close(fd);
         }
     }
+    if (const char* fds = std::getenv("FAKE_FDS"))
+        RecordDescriptors(fds);
     if (EnvNumber("FAKE_REQUIRE_SIGCHLD_DEFAULT", 0) != 0) {
         struct sigaction current {};
         ::sigaction(SIGCHLD, nullptr, &current);
@@ -71,6 +99,8 @@ int main(int argc, char** argv) {
             return 3;
     }
 
+    if (const char* text = std::getenv("FAKE_STDOUT_TEXT"))
+        WriteAll(STDOUT_FILENO, text, std::strlen(text));
     WriteBytes(STDOUT_FILENO, EnvNumber("FAKE_STDOUT_BYTES", 0));
     WriteBytes(STDERR_FILENO, EnvNumber("FAKE_STDERR_BYTES", 0));
 

@@ -1,0 +1,64 @@
+#include "process/last_line.h"
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trimmed(std::string_view line) {
+    while (!line.empty() && IsBlank(line.front()))
+        line.remove_prefix(1);
+    while (!line.empty() && IsBlank(line.back()))
+        line.remove_suffix(1);
+    return line;
+}
+
+// Drops a UTF-8 sequence that the length limit cut in two.
+std::string_view WithoutCutCharacter(std::string_view text) {
+    std::size_t start = text.size();
+    for (int back = 0; back < 4 && start > 0; ++back) {
+        const unsigned char byte = static_cast<unsigned char>(text[start - 1]);
+        --start;
+        if ((byte & 0xC0) != 0x80) {
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            return start + length > text.size() ? text.substr(0, start) : text;
+        }
+    }
+    return text;
+}
+
+std::string Cleaned(std::string_view line, bool cut) {
+    if (cut)
+        line = WithoutCutCharacter(line);
+    return std::string(Trimmed(line));
+}
+
+} // namespace
+
+void LastLine::Feed(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find_first_of("\r\n");
+        const std::string_view piece = bytes.substr(0, end);
+        const std::size_t room = kMaxLength - current_.size();
+        current_.append(piece.substr(0, room));
+        currentCut_ = currentCut_ || piece.size() > room;
+        if (end == std::string_view::npos)
+            return;
+        EndLine();
+        bytes.remove_prefix(end + 1);
+    }
+}
+
+std::string LastLine::Text() const {
+    std::string line = Cleaned(current_, currentCut_);
+    return line.empty() ? last_ : line;
+}
+
+void LastLine::EndLine() {
+    std::string line = Cleaned(current_, currentCut_);
+    if (!line.empty())
+        last_ = std::move(line);
+    current_.clear();
+    currentCut_ = false;
+}

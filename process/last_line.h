@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Keeps the last non-empty line of a stream that arrives in pieces, so that a failed run can
+// say why it failed without keeping its whole output. A line ends at "\n" or "\r"; blanks and
+// tabs around it are dropped, and a line holding nothing else counts as empty. A line longer
+// than kMaxLength keeps only its beginning, cut at a UTF-8 character boundary.
+class LastLine {
+public:
+    static constexpr std::size_t kMaxLength = 1000;
+
+    void Feed(std::string_view bytes);
+
+    // The last non-empty line so far; an unfinished line counts once it holds something.
+    std::string Text() const;
+
+private:
+    void EndLine();
+
+    std::string current_;
+    bool currentCut_ = false;
+    std::string last_;
+};

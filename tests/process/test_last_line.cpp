@@ -1,0 +1,58 @@
+#include "process/last_line.h"
+#include "tests/support/test_support.h"
+
+class TestLastLine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void keepsTheLastNonEmptyLine_data() {
+        QTest::addColumn<QByteArrayList>("pieces");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray longLine(5000, 'a');
+        const QByteArray kept(int(LastLine::kMaxLength), 'a');
+
+        QTest::newRow("nothing") << QByteArrayList{} << QByteArray();
+        QTest::newRow("only line ends") << QByteArrayList{"\n\r\n\n"} << QByteArray();
+        QTest::newRow("two lines") << QByteArrayList{"one\ntwo\n"} << QByteArray("two");
+        QTest::newRow("line split between reads")
+            << QByteArrayList{"hel", "lo\nwor", "ld\n"} << QByteArray("world");
+        QTest::newRow("CRLF split between reads")
+            << QByteArrayList{"a\r", "\nb\r", "\n\r\n"} << QByteArray("b");
+        QTest::newRow("blank lines after it")
+            << QByteArrayList{"kept\n", "   \n\t\n"} << QByteArray("kept");
+        QTest::newRow("blanks around it")
+            << QByteArrayList{"  spaced out \t\n"} << QByteArray("spaced out");
+        QTest::newRow("unfinished last line")
+            << QByteArrayList{"done\npartial"} << QByteArray("partial");
+        QTest::newRow("unfinished blank line") << QByteArrayList{"done\n   "} << QByteArray("done");
+        QTest::newRow("progress on carriage returns")
+            << QByteArrayList{"10%\r20%\r"} << QByteArray("20%");
+        QTest::newRow("raw bytes kept")
+            << QByteArrayList{"bad \xff\xfe bytes\n"} << QByteArray("bad \xff\xfe bytes");
+        QTest::newRow("long line keeps its beginning") << QByteArrayList{longLine + "\n"} << kept;
+        QTest::newRow("long line over several reads")
+            << QByteArrayList{longLine.left(700), longLine.mid(700), "\n"} << kept;
+        QTest::newRow("long line, then a short one")
+            << QByteArrayList{longLine + "\nshort\n"} << QByteArray("short");
+        QTest::newRow("cut inside a two-byte character")
+            << QByteArrayList{kept.left(int(LastLine::kMaxLength) - 1) + "\xc3\xa9" + "tail\n"}
+            << kept.left(int(LastLine::kMaxLength) - 1);
+        QTest::newRow("cut inside a three-byte character")
+            << QByteArrayList{kept.left(int(LastLine::kMaxLength) - 2) + "\xe2\x82\xac" + "\n"}
+            << kept.left(int(LastLine::kMaxLength) - 2);
+        QTest::newRow("whole character at the limit")
+            << QByteArrayList{kept.left(int(LastLine::kMaxLength) - 2) + "\xc3\xa9" + "tail\n"}
+            << kept.left(int(LastLine::kMaxLength) - 2) + "\xc3\xa9";
+    }
+
+    void keepsTheLastNonEmptyLine() {
+        QFETCH(QByteArrayList, pieces);
+        QFETCH(QByteArray, expected);
+        LastLine lastLine;
+        for (const QByteArray& piece : pieces)
+            lastLine.Feed(std::string_view(piece.constData(), std::size_t(piece.size())));
+        QCOMPARE(QByteArray::fromStdString(lastLine.Text()), expected);
+    }
+};
+
+QUILLMERE_TEST_MAIN(TestLastLine)
+#include "test_last_line.moc"

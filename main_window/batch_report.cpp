@@ -14,6 +14,8 @@ std::string WhyNotConverted(const EntryResult& result) {
             return "the converter could not be started";
         if (run.ending == RunOutcome::Ending::Signalled)
             return "the converter was stopped by signal " + std::to_string(run.code);
+        if (run.ending == RunOutcome::Ending::Unknown)
+            return "it is not known how the converter ended";
         return "the converter failed with exit status " + std::to_string(run.code);
     case EntryResult::State::NoOutput:
         return "the converter wrote no DjVu file";

@@ -51,6 +51,11 @@ void TestStartUp::runsUntilTheMainWindowCloses() {
     QVERIFY(!FormQuillmere);
     QVERIFY(!FormAbout);
     QVERIFY(boxes.Shown().empty());
+    // Closing the main window wrote the options.
+    QCOMPARE(test_support::ReadFile(exeDir.Dir() + "QuillmereSettings.ini"),
+             std::string("[Settings]\r\nResolution=300\r\nIsAntialias=0\r\nIsNoMetadata=0\r\n"
+                         "IsNoOutline=0\r\nIsNoHyperlinks=0\r\nIsNoText=0\r\nIsHide=0\r\n"
+                         "IsSelectPages=0\r\nFromPage=1\r\nToPage=1\r\n"));
 }
 
 void TestStartUp::closingTheAboutWindowOnlyHidesIt() {

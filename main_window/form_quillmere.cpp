@@ -35,6 +35,18 @@ std::string EntryPath(const QTreeWidgetItem* item) {
     return item->data(0, kPathRole).toByteArray().toStdString();
 }
 
+// The layout's sizes suit a small desktop font; a caption that needs more room in this
+// desktop's font widens its control to the right, so no caption is cut.
+void FitCaptions(QWidget* window) {
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLabel*>(control) && !qobject_cast<QCheckBox*>(control))
+            continue;
+        const int needed = control->sizeHint().width();
+        if (needed > control->width())
+            control->resize(needed, control->height());
+    }
+}
+
 // Puts the batch's controls back however the batch ends, an unexpected error included.
 class BatchEnd {
 public:
@@ -58,6 +70,7 @@ TFormQuillmere::TFormQuillmere(QWidget* parent)
                    Qt::WindowCloseButtonHint);
     setFixedSize(size());
     ui->ListViewPDF->setColumnWidth(0, 340);
+    FitCaptions(this);
     JvOpenDialogpdf.filter = QStringLiteral("*.pdf");
     JvOpenDialogpdf.multiSelect = true;
     JvOpenDialogpdf.detailView = true;

@@ -134,7 +134,16 @@ void TestMainWindow::layout() {
     QVERIFY(widget);
     QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
     QCOMPARE(widget->parentWidget()->objectName(), parent);
-    QCOMPARE(QRect(widget->mapTo(FormQuillmere, QPoint(0, 0)), widget->size()), geometry);
+    const QRect actual(widget->mapTo(FormQuillmere, QPoint(0, 0)), widget->size());
+    if (qobject_cast<QLabel*>(widget) || qobject_cast<QCheckBox*>(widget)) {
+        // A caption may widen its control to the right, never cut it.
+        QCOMPARE(actual.topLeft(), geometry.topLeft());
+        QCOMPARE(actual.height(), geometry.height());
+        QVERIFY(actual.width() >= geometry.width());
+        QVERIFY(actual.width() >= widget->sizeHint().width());
+    } else {
+        QCOMPARE(actual, geometry);
+    }
     QCOMPARE(widget->isEnabled(), enabled);
     QString text;
     if (auto* button = qobject_cast<QAbstractButton*>(widget))

@@ -33,22 +33,34 @@ std::string ExeName() {
     return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 }
 
-std::string ExeDir() { return ExtractFilePath(ExeName()); }
+std::string ExeDir() {
+    return ExtractFilePath(ExeName());
+}
 
 QString Title() {
     const std::string name = ExtractFileName(ExeName());
     return QFileInfo(QFile::decodeName(QByteArray::fromStdString(name))).completeBaseName();
 }
 
-void ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
-void Terminate() { terminated = true; }
+void Terminate() {
+    terminated = true;
+}
 
-bool Terminated() { return terminated; }
+bool Terminated() {
+    return terminated;
+}
 
 namespace testing {
-void SetExeName(const std::string& path) { exeNameOverride = path; }
-void ResetTerminated() { terminated = false; }
+void SetExeName(const std::string& path) {
+    exeNameOverride = path;
+}
+void ResetTerminated() {
+    terminated = false;
+}
 } // namespace testing
 
 } // namespace app

@@ -40,8 +40,8 @@ void HandleError(const std::string& message) {
         return;
     }
     boxShowing = true;
-    const int answer = ShowBox({Title(), ErrorBoxText(message), BoxIcon::Error,
-                                {ButtonOk, ButtonCancel}});
+    const int answer =
+        ShowBox({Title(), ErrorBoxText(message), BoxIcon::Error, {ButtonOk, ButtonCancel}});
     boxShowing = false;
     if (answer != ButtonOk)
         EndAtOnce();
@@ -58,7 +58,9 @@ void HandleCurrentException() {
 }
 
 namespace testing {
-void SetExitHandler(std::function<void(int)> handler) { exitHandler = std::move(handler); }
+void SetExitHandler(std::function<void(int)> handler) {
+    exitHandler = std::move(handler);
+}
 } // namespace testing
 
 } // namespace app

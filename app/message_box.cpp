@@ -115,8 +115,8 @@ int MessageDlg(const std::string& text, DialogType type, const std::vector<BoxBu
 }
 
 int MessageBox(const std::string& text, const std::string& caption, int flags) {
-    BoxRequest request{QString::fromUtf8(caption.data(), qsizetype(caption.size())), text,
-                       BoxIcon::None, {}};
+    BoxRequest request{
+        QString::fromUtf8(caption.data(), qsizetype(caption.size())), text, BoxIcon::None, {}};
     switch (flags & 0xF0) {
     case 16:
         request.icon = BoxIcon::Error;
@@ -148,7 +148,9 @@ int MessageBox(const std::string& text, const std::string& caption, int flags) {
 }
 
 namespace testing {
-void SetBoxHandler(BoxHandler handler) { boxHandler = std::move(handler); }
+void SetBoxHandler(BoxHandler handler) {
+    boxHandler = std::move(handler);
+}
 } // namespace testing
 
 } // namespace app

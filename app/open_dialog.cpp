@@ -58,7 +58,9 @@ bool OpenDialog::Execute(QWidget* parent) {
 }
 
 namespace testing {
-void SetFileDialogHandler(FileDialogHandler handler) { fileDialogHandler = std::move(handler); }
+void SetFileDialogHandler(FileDialogHandler handler) {
+    fileDialogHandler = std::move(handler);
+}
 } // namespace testing
 
 } // namespace app

@@ -19,7 +19,9 @@ void ShellOpen(QWidget* window, const QString& address) {
 }
 
 namespace testing {
-void SetShellHandler(ShellHandler handler) { shellHandler = std::move(handler); }
+void SetShellHandler(ShellHandler handler) {
+    shellHandler = std::move(handler);
+}
 } // namespace testing
 
 } // namespace app

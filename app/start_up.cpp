@@ -5,7 +5,6 @@
 #include "app/error_box.h"
 #include "main_window/form_quillmere.h"
 
-
 namespace {
 
 // A window reference holds the window while it is being constructed, and nothing when the

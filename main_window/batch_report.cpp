@@ -20,8 +20,7 @@ std::string WhyNotConverted(const EntryResult& result) {
     case EntryResult::State::NoOutput:
         return "the converter wrote no DjVu file";
     case EntryResult::State::CopyFailed:
-        return "the DjVu file could not be placed beside the PDF; it was left at " +
-               result.leftAt;
+        return "the DjVu file could not be placed beside the PDF; it was left at " + result.leftAt;
     }
     return {};
 }

@@ -50,8 +50,8 @@ ConverterCommand::ConverterCommand(const ConverterOptions& options, const std::s
     : outputName_(outputName), pdfPath_(pdfPath) {
     arguments_ = {"pdf2djvu", "--output", outputName, pdfPath, "--verbose"};
     const std::pair<bool, const char*> flags[] = {
-        {options.antialias, "--antialias"},     {options.noMetadata, "--no-metadata"},
-        {options.noOutline, "--no-outline"},    {options.noHyperlinks, "--no-hyperlinks"},
+        {options.antialias, "--antialias"},  {options.noMetadata, "--no-metadata"},
+        {options.noOutline, "--no-outline"}, {options.noHyperlinks, "--no-hyperlinks"},
         {options.noText, "--no-text"},
     };
     for (const auto& [chosen, flag] : flags) {
@@ -63,8 +63,8 @@ ConverterCommand::ConverterCommand(const ConverterOptions& options, const std::s
     optionPieces_.push_back(" " + dpi);
     arguments_.push_back(dpi);
     if (options.selectPages) {
-        const std::string pages = "--pages=" + std::to_string(options.firstPage) + "-" +
-                                  std::to_string(options.lastPage);
+        const std::string pages =
+            "--pages=" + std::to_string(options.firstPage) + "-" + std::to_string(options.lastPage);
         optionPieces_.push_back(" " + pages);
         arguments_.push_back(pages);
     } else {

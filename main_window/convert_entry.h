@@ -14,8 +14,8 @@ struct EntryResult {
         CopyFailed,      // the DjVu file could not be placed beside the PDF
     };
     State state = State::NoOutput;
-    RunOutcome run;       // how the converter ended
-    std::string leftAt;   // CopyFailed: where the DjVu file was left
+    RunOutcome run;     // how the converter ended
+    std::string leftAt; // CopyFailed: where the DjVu file was left
 };
 
 // Converts one PDF: runs the converter (which writes outputName into its current directory,

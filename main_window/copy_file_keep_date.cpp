@@ -1,5 +1,7 @@
 #include "main_window/copy_file_keep_date.h"
 
+#include "app/unique_fd.h"
+
 #include <cerrno>
 #include <cstddef>
 #include <ctime>
@@ -20,32 +22,6 @@ constexpr std::size_t kBlockSize = 2048;
 // seconds of the local clock since 1970-01-01 00:00:00.
 constexpr time_t kFirstDosLocalSecond = 315532800; // 1980-01-01 00:00:00
 constexpr time_t kLastDosLocalSecond = 4354819199; // 2107-12-31 23:59:59
-
-// Owns one open file descriptor and closes it on every way out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { Close(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    bool IsOpen() const { return fd_ >= 0; }
-    int Get() const { return fd_; }
-
-    // Closes now; false when the system reports that data may not have reached the file.
-    bool Close() {
-        if (fd_ < 0)
-            return true;
-        const int result = ::close(fd_);
-        fd_ = -1;
-        // On Linux the descriptor is gone even when close is interrupted; only a real error
-        // (such as a delayed write failure on a network file system) counts.
-        return result == 0 || errno == EINTR;
-    }
-
-private:
-    int fd_;
-};
 
 template <typename Call> auto RetryOnInterrupt(Call call) {
     for (;;) {
@@ -132,7 +108,7 @@ bool CopyFileKeepDate(const std::string& source, const std::string& target) {
         return false;
 
     // Declared first so that it is closed last, after everything done to the target.
-    FileDescriptor sourceFile(OpenFile(source, O_RDONLY));
+    UniqueFd sourceFile(OpenFile(source, O_RDONLY));
     if (!sourceFile.IsOpen())
         return false;
     struct stat sourceStat {};
@@ -140,7 +116,7 @@ bool CopyFileKeepDate(const std::string& source, const std::string& target) {
         return false;
 
     bool created = false;
-    FileDescriptor targetFile(OpenTarget(target, created));
+    UniqueFd targetFile(OpenTarget(target, created));
     if (!targetFile.IsOpen())
         return false;
     struct stat targetStat {};

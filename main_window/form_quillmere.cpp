@@ -7,7 +7,6 @@
 #include "main_window/batch_report.h"
 #include "main_window/command_line.h"
 #include "main_window/convert_entry.h"
-
 #include "ui_form_quillmere.h"
 
 #include <QCloseEvent>
@@ -17,7 +16,9 @@
 
 TFormQuillmere* FormQuillmere = nullptr;
 
-static void InitFormResources() { Q_INIT_RESOURCE(forms); }
+static void InitFormResources() {
+    Q_INIT_RESOURCE(forms);
+}
 
 namespace {
 
@@ -97,7 +98,9 @@ void TFormQuillmere::FormCreate() {
     LoadSettings();
 }
 
-void TFormQuillmere::FormClose() { SaveSettings(); }
+void TFormQuillmere::FormClose() {
+    SaveSettings();
+}
 
 void TFormQuillmere::closeEvent(QCloseEvent* event) {
     // A save that fails keeps the window open and the program running; the next close retries.

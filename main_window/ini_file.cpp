@@ -1,6 +1,7 @@
 #include "main_window/ini_file.h"
 
 #include "app/app_error.h"
+#include "app/unique_fd.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,35 +12,6 @@
 #include <utility>
 
 namespace {
-
-// Owns one open file descriptor and closes it on every way out.
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd = -1) : fd_(fd) {}
-    ~UniqueFd() { Close(); }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-
-    int Get() const { return fd_; }
-    bool IsOpen() const { return fd_ >= 0; }
-    void Reset(int fd) {
-        Close();
-        fd_ = fd;
-    }
-
-    // Closes now; false when the system reports that written data may not have reached the
-    // file (on Linux the descriptor is gone even when close is interrupted).
-    bool Close() {
-        if (fd_ < 0)
-            return true;
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 || errno == EINTR;
-    }
-
-private:
-    int fd_;
-};
 
 // Removes a file that is not yet in its place, unless told it now is.
 class RemoveUnlessKept {

@@ -17,7 +17,7 @@ void OutputDrain::WaitAndRead(int timeoutMs) {
     pollfd watched{readEnd_.Get(), POLLIN, 0};
     // With no descriptor left, poll just sleeps.
     const int ready =
-        ::poll(readEnd_.Valid() ? &watched : nullptr, readEnd_.Valid() ? 1 : 0, timeoutMs);
+        ::poll(readEnd_.IsOpen() ? &watched : nullptr, readEnd_.IsOpen() ? 1 : 0, timeoutMs);
     if (ready > 0)
         ReadPiece();
 }
@@ -28,7 +28,7 @@ void OutputDrain::ReadRest() {
 }
 
 bool OutputDrain::ReadPiece() {
-    if (!readEnd_.Valid())
+    if (!readEnd_.IsOpen())
         return false;
     ssize_t count;
     do

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/unique_fd.h"
 #include "process/last_line.h"
-#include "process/unique_fd.h"
 
 #include <functional>
 #include <string>

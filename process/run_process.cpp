@@ -3,11 +3,11 @@
 #include "app/application.h"
 #include "app/message_box.h"
 #include "app/path_parts.h"
+#include "app/unique_fd.h"
 #include "process/child_process.h"
 #include "process/child_reaping_guard.h"
 #include "process/output_drain.h"
 #include "process/output_window.h"
-#include "process/unique_fd.h"
 
 #include <QFile>
 #include <algorithm>

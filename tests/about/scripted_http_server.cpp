@@ -1,5 +1,7 @@
 #include "tests/about/scripted_http_server.h"
 
+#include "app/unique_fd.h"
+
 #include <QtGlobal>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -10,22 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Closes a descriptor when it goes out of scope.
-class ScopedFd {
-public:
-    explicit ScopedFd(int fd) : fd_(fd) {}
-    ~ScopedFd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    ScopedFd(const ScopedFd&) = delete;
-    ScopedFd& operator=(const ScopedFd&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 void SendAll(int fd, const std::string& bytes) {
     std::size_t sent = 0;
@@ -108,7 +94,7 @@ bool ScriptedHttpServer::WaitReadable(int fd) {
 
 void ScriptedHttpServer::Run() {
     while (WaitReadable(listenFd_)) {
-        ScopedFd client(::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC));
+        UniqueFd client(::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC));
         if (client.Get() >= 0)
             Serve(client.Get());
     }

@@ -13,11 +13,18 @@ void TestPlatformLayer::pathParts_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("directory");
     QTest::addColumn<QString>("name");
-    QTest::newRow("full") << "/home/a/report.pdf" << "/home/a/" << "report.pdf";
-    QTest::newRow("bare") << "report.pdf" << "" << "report.pdf";
-    QTest::newRow("trailing separator") << "/home/a/" << "/home/a/" << "";
-    QTest::newRow("backslash and colon are name characters") << "/in/a\\b:c.pdf" << "/in/"
-                                                              << "a\\b:c.pdf";
+    QTest::newRow("full") << "/home/a/report.pdf"
+                          << "/home/a/"
+                          << "report.pdf";
+    QTest::newRow("bare") << "report.pdf"
+                          << ""
+                          << "report.pdf";
+    QTest::newRow("trailing separator") << "/home/a/"
+                                        << "/home/a/"
+                                        << "";
+    QTest::newRow("backslash and colon are name characters") << "/in/a\\b:c.pdf"
+                                                             << "/in/"
+                                                             << "a\\b:c.pdf";
 }
 
 void TestPlatformLayer::pathParts() {

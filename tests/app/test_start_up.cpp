@@ -5,7 +5,6 @@
 #include "app/start_up.h"
 #include "main_window/form_quillmere.h"
 #include "tests/support/test_support.h"
-
 #include "ui_form_quillmere.h"
 
 #include <QTimer>
@@ -41,8 +40,8 @@ void TestStartUp::runsUntilTheMainWindowCloses() {
     test_support::ScriptedBoxes boxes;
     bool mainShownAboutHidden = false;
     QTimer::singleShot(0, this, [&] {
-        mainShownAboutHidden = FormQuillmere && FormQuillmere->isVisible() && FormAbout &&
-                               !FormAbout->isVisible();
+        mainShownAboutHidden =
+            FormQuillmere && FormQuillmere->isVisible() && FormAbout && !FormAbout->isVisible();
         FormQuillmere->Controls().ButtonAbout->click(); // the About window goes with the program
         FormQuillmere->close();
     });
@@ -83,7 +82,8 @@ void TestStartUp::creationErrorIsShownBeforeAnyWindow() {
     QFETCH(int, answer);
     test_support::TempExeDir exeDir;
     const std::string settings = exeDir.Dir() + "QuillmereSettings.ini";
-    const std::string bad = "[Settings]\r\nResolution=600\r\nIsAntialias=-1\r\nIsNoMetadata=maybe\r\n";
+    const std::string bad =
+        "[Settings]\r\nResolution=600\r\nIsAntialias=-1\r\nIsNoMetadata=maybe\r\n";
     test_support::WriteFile(settings, bad);
 
     bool windowVisibleAtBox = true;

@@ -8,7 +8,6 @@
 #include "main_window/form_quillmere.h"
 #include "tests/support/minimal_pdf.h"
 #include "tests/support/test_support.h"
-
 #include "ui_form_quillmere.h"
 
 #include <QProcess>
@@ -21,9 +20,9 @@ using test_support::WriteFile;
 
 namespace {
 
-const char* const kFakeVariables[] = {"FAKE_RECORD",     "FAKE_STDOUT_BYTES", "FAKE_STDERR_BYTES",
-                                      "FAKE_SLEEP_MS",   "FAKE_OUTPUT",       "FAKE_LAST_LINE",
-                                      "FAKE_EXIT",       "FAKE_SIGNAL"};
+const char* const kFakeVariables[] = {"FAKE_RECORD",   "FAKE_STDOUT_BYTES", "FAKE_STDERR_BYTES",
+                                      "FAKE_SLEEP_MS", "FAKE_OUTPUT",       "FAKE_LAST_LINE",
+                                      "FAKE_EXIT",     "FAKE_SIGNAL"};
 
 // The argument vectors that the stand-in converter recorded, one per run (no argument here is
 // empty, so a doubled NUL ends a run).
@@ -163,20 +162,34 @@ void TestBatch::commandLine() {
 void TestBatch::outputName_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("report.pdf") << "/in/report.pdf" << "report.djvu";
-    QTest::newRow("Report.PDF") << "/in/Report.PDF" << "Report.djvu";
-    QTest::newRow("my.notes.pdf") << "/in/my.notes.pdf" << "my.notes.djvu";
-    QTest::newRow("notes.ps") << "/in/notes.ps" << "note.djvu";
-    QTest::newRow("scan.tiff") << "/in/scan.tiff" << "scan..djvu";
-    QTest::newRow("document") << "/in/document" << "docu.djvu";
-    QTest::newRow("abcd") << "/in/abcd" << ".djvu";
-    QTest::newRow(".pdf") << "/in/.pdf" << ".djvu";
-    QTest::newRow("abc") << "/in/abc" << "abc.djvu";
-    QTest::newRow("empty name") << "/in/" << ".djvu";
-    QTest::newRow("no directory") << "report.pdf" << "report.djvu";
-    QTest::newRow("backslash is a name character") << "/in/a\\b.pdf" << "a\\b.djvu";
-    QTest::newRow("non-Latin letters") << "/in/отчёт.pdf" << "отчёт.djvu";
-    QTest::newRow("non-Latin without extension") << "/in/日本語文書" << "日.djvu";
+    QTest::newRow("report.pdf") << "/in/report.pdf"
+                                << "report.djvu";
+    QTest::newRow("Report.PDF") << "/in/Report.PDF"
+                                << "Report.djvu";
+    QTest::newRow("my.notes.pdf") << "/in/my.notes.pdf"
+                                  << "my.notes.djvu";
+    QTest::newRow("notes.ps") << "/in/notes.ps"
+                              << "note.djvu";
+    QTest::newRow("scan.tiff") << "/in/scan.tiff"
+                               << "scan..djvu";
+    QTest::newRow("document") << "/in/document"
+                              << "docu.djvu";
+    QTest::newRow("abcd") << "/in/abcd"
+                          << ".djvu";
+    QTest::newRow(".pdf") << "/in/.pdf"
+                          << ".djvu";
+    QTest::newRow("abc") << "/in/abc"
+                         << "abc.djvu";
+    QTest::newRow("empty name") << "/in/"
+                                << ".djvu";
+    QTest::newRow("no directory") << "report.pdf"
+                                  << "report.djvu";
+    QTest::newRow("backslash is a name character") << "/in/a\\b.pdf"
+                                                   << "a\\b.djvu";
+    QTest::newRow("non-Latin letters") << "/in/отчёт.pdf"
+                                       << "отчёт.djvu";
+    QTest::newRow("non-Latin without extension") << "/in/日本語文書"
+                                                 << "日.djvu";
 }
 
 void TestBatch::outputName() {
@@ -296,7 +309,8 @@ void TestBatch::progressBarFollowsTheEntries() {
     QTimer probe;
     connect(&probe, &QTimer::timeout, this, [&] {
         positionsSeen.push_back(Controls().ProgressBar->value());
-        buttonDisabledDuringRun = buttonDisabledDuringRun && !Controls().ButtonGenerateDJVU->isEnabled();
+        buttonDisabledDuringRun =
+            buttonDisabledDuringRun && !Controls().ButtonGenerateDJVU->isEnabled();
     });
     probe.start(5);
     qputenv("FAKE_SLEEP_MS", "150");
@@ -321,14 +335,14 @@ void TestBatch::failedRunNeverReplacesTheUsersDjvu_data() {
     QTest::addColumn<QByteArray>("exitCode");
     QTest::addColumn<QByteArray>("signal");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("truncates, then fails") << QByteArray("truncate") << QByteArray("1")
-                                           << QByteArray() << "No pages selected";
-    QTest::newRow("writes, then fails") << QByteArray("write") << QByteArray("2") << QByteArray()
-                                        << "No pages selected";
+    QTest::newRow("truncates, then fails")
+        << QByteArray("truncate") << QByteArray("1") << QByteArray() << "No pages selected";
+    QTest::newRow("writes, then fails")
+        << QByteArray("write") << QByteArray("2") << QByteArray() << "No pages selected";
     QTest::newRow("crashes") << QByteArray("truncate") << QByteArray() << QByteArray("9")
                              << "No pages selected";
-    QTest::newRow("fails silently") << QByteArray("truncate") << QByteArray("1") << QByteArray()
-                                    << "";
+    QTest::newRow("fails silently")
+        << QByteArray("truncate") << QByteArray("1") << QByteArray() << "";
 }
 
 void TestBatch::failedRunNeverReplacesTheUsersDjvu() {
@@ -377,7 +391,8 @@ void TestBatch::pdfInTheExecutablesDirectoryKeepsItsOutput() {
     // The same directory written another way still counts as the same place.
     AddFiles({exeDir->Dir() + "./local.pdf"});
     Generate();
-    QCOMPARE(ReadFile(exeDir->Dir() + "local.djvu"), "FAKE-DJVU " + exeDir->Dir() + "./local.pdf\n");
+    QCOMPARE(ReadFile(exeDir->Dir() + "local.djvu"),
+             "FAKE-DJVU " + exeDir->Dir() + "./local.pdf\n");
     QCOMPARE(boxes->Shown()[0].text, std::string(kAllConvertedMessage));
     Q_UNUSED(pdf);
 }
@@ -462,11 +477,9 @@ void TestBatch::closingDuringTheBatchEndsTheProgramAfterIt() {
     Window().show();
     qputenv("FAKE_SLEEP_MS", "200");
     bool closedWhileRunning = true;
-    QTimer::singleShot(50, this, [&] {
-        closedWhileRunning = !Window().close();
-    });
+    QTimer::singleShot(50, this, [&] { closedWhileRunning = !Window().close(); });
     Generate();
-    QVERIFY(closedWhileRunning);         // the close was held back while the batch ran
+    QVERIFY(closedWhileRunning);                      // the close was held back while the batch ran
     QCOMPARE(RecordedRuns(record).size(), size_t(2)); // the batch ran to its end
     QVERIFY(app::Terminated());
     QVERIFY(!Window().isVisible()); // and then the program ended

@@ -4,7 +4,6 @@
 #include "app/start_up.h"
 #include "main_window/form_quillmere.h"
 #include "tests/support/test_support.h"
-
 #include "ui_form_quillmere.h"
 
 #include <QHeaderView>
@@ -87,7 +86,8 @@ void TestMainWindow::layout_data() {
     row("GroupBoxSettings", "QGroupBox", "General Settings", "FormQuillmere", {416, 16, 320, 161});
     row("LabelResolution", "QLabel", "Resolution", "GroupBoxSettings",
         {settings + QPoint(142, 7), QSize(51, 14)});
-    row("LabelDbi", "QLabel", "dpi", "GroupBoxSettings", {settings + QPoint(288, 7), QSize(15, 14)});
+    row("LabelDbi", "QLabel", "dpi", "GroupBoxSettings",
+        {settings + QPoint(288, 7), QSize(15, 14)});
     row("CheckBoxAntialias", "QCheckBox", "Antialias", "GroupBoxSettings",
         {settings + QPoint(6, 0), QSize(58, 17)});
     row("CheckBoxNoMetadata", "QCheckBox", "No Metadata", "GroupBoxSettings",
@@ -189,13 +189,15 @@ void TestMainWindow::windowAndList() {
 }
 
 void TestMainWindow::tabOrder() {
-    const QStringList expected = {
-        "ListViewPDF",          "ButtonAddPdf",          "CheckBoxAntialias",
-        "CheckBoxNoMetadata",   "CheckBoxNoOutline",     "CheckBoxNoHyperlinks",
-        "CheckBoxNoText",       "CheckBoxHide",          "JvSpinEditFrom",
-        "JvSpinEditTo",         "CheckBoxSelectPages",   "ButtonSetDefaultSettings",
-        "JvValidateEditRes",    "ButtonRemoveSelectedPDFS", "ButtonRemoveAll",
-        "ButtonGenerateDJVU",   "ButtonAbout"};
+    const QStringList expected = {"ListViewPDF",         "ButtonAddPdf",
+                                  "CheckBoxAntialias",   "CheckBoxNoMetadata",
+                                  "CheckBoxNoOutline",   "CheckBoxNoHyperlinks",
+                                  "CheckBoxNoText",      "CheckBoxHide",
+                                  "JvSpinEditFrom",      "JvSpinEditTo",
+                                  "CheckBoxSelectPages", "ButtonSetDefaultSettings",
+                                  "JvValidateEditRes",   "ButtonRemoveSelectedPDFS",
+                                  "ButtonRemoveAll",     "ButtonGenerateDJVU",
+                                  "ButtonAbout"};
     QStringList chain;
     QWidget* widget = Controls().ListViewPDF;
     do {
@@ -270,9 +272,9 @@ void TestMainWindow::defaultSettings() {
     QFETCH(bool, changedFirst);
     auto& c = Controls();
     if (changedFirst) {
-        for (QCheckBox* box : {c.CheckBoxAntialias, c.CheckBoxNoMetadata, c.CheckBoxNoOutline,
-                               c.CheckBoxNoHyperlinks, c.CheckBoxNoText, c.CheckBoxHide,
-                               c.CheckBoxSelectPages})
+        for (QCheckBox* box :
+             {c.CheckBoxAntialias, c.CheckBoxNoMetadata, c.CheckBoxNoOutline,
+              c.CheckBoxNoHyperlinks, c.CheckBoxNoText, c.CheckBoxHide, c.CheckBoxSelectPages})
             box->setChecked(true);
         c.JvValidateEditRes->setValue(1200);
         c.JvSpinEditFrom->setValue(5);
@@ -281,9 +283,9 @@ void TestMainWindow::defaultSettings() {
     QSignalSpy toggles(c.CheckBoxSelectPages, &QCheckBox::toggled);
     c.ButtonSetDefaultSettings->click();
     QCOMPARE(toggles.count(), changedFirst ? 1 : 0);
-    for (QCheckBox* box : {c.CheckBoxAntialias, c.CheckBoxNoMetadata, c.CheckBoxNoOutline,
-                           c.CheckBoxNoHyperlinks, c.CheckBoxNoText, c.CheckBoxHide,
-                           c.CheckBoxSelectPages})
+    for (QCheckBox* box :
+         {c.CheckBoxAntialias, c.CheckBoxNoMetadata, c.CheckBoxNoOutline, c.CheckBoxNoHyperlinks,
+          c.CheckBoxNoText, c.CheckBoxHide, c.CheckBoxSelectPages})
         QVERIFY(!box->isChecked());
     QCOMPARE(c.JvValidateEditRes->value(), 300);
     QCOMPARE(c.JvSpinEditFrom->value(), 1);
@@ -310,13 +312,20 @@ void TestMainWindow::typedNumbersAreHeldInRange_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("value");
-    QTest::newRow("above the range") << "JvValidateEditRes" << "12000" << 9999;
-    QTest::newRow("below the range") << "JvValidateEditRes" << "10" << 50;
-    QTest::newRow("within the range") << "JvValidateEditRes" << "600" << 600;
-    QTest::newRow("letters") << "JvValidateEditRes" << "abc" << 300;
-    QTest::newRow("many digits") << "JvValidateEditRes" << "99999999999999" << 9999;
-    QTest::newRow("page zero") << "JvSpinEditFrom" << "0" << 1;
-    QTest::newRow("negative page") << "JvSpinEditTo" << "-5" << 1;
+    QTest::newRow("above the range") << "JvValidateEditRes"
+                                     << "12000" << 9999;
+    QTest::newRow("below the range") << "JvValidateEditRes"
+                                     << "10" << 50;
+    QTest::newRow("within the range") << "JvValidateEditRes"
+                                      << "600" << 600;
+    QTest::newRow("letters") << "JvValidateEditRes"
+                             << "abc" << 300;
+    QTest::newRow("many digits") << "JvValidateEditRes"
+                                 << "99999999999999" << 9999;
+    QTest::newRow("page zero") << "JvSpinEditFrom"
+                               << "0" << 1;
+    QTest::newRow("negative page") << "JvSpinEditTo"
+                                   << "-5" << 1;
 }
 
 void TestMainWindow::typedNumbersAreHeldInRange() {

@@ -1,6 +1,6 @@
+#include "app/unique_fd.h"
 #include "process/child_process.h"
 #include "process/child_reaping_guard.h"
-#include "process/unique_fd.h"
 #include "tests/support/test_support.h"
 
 #include <QElapsedTimer>

@@ -22,8 +22,8 @@ std::string MinimalPdf(int pages) {
                           std::to_string(content) + " 0 R >>");
         const std::string stream =
             "BT /F1 18 Tf 20 40 Td (Page " + std::to_string(page + 1) + ") Tj ET";
-        objects.push_back("<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" +
-                          stream + "\nendstream");
+        objects.push_back("<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream +
+                          "\nendstream");
     }
 
     std::string pdf = "%PDF-1.4\n";

@@ -9,7 +9,9 @@
 
 namespace test_support {
 
-std::string FakeConverterPath() { return FAKE_CONVERTER_PATH; }
+std::string FakeConverterPath() {
+    return FAKE_CONVERTER_PATH;
+}
 
 TempExeDir::TempExeDir() {
     if (!dir_.isValid())
@@ -17,7 +19,9 @@ TempExeDir::TempExeDir() {
     app::testing::SetExeName(Dir() + "quillmere");
 }
 
-TempExeDir::~TempExeDir() { app::testing::SetExeName(std::string()); }
+TempExeDir::~TempExeDir() {
+    app::testing::SetExeName(std::string());
+}
 
 std::string TempExeDir::Dir() const {
     return QFile::encodeName(dir_.path()).toStdString() + "/";
@@ -51,7 +55,9 @@ ScriptedBoxes::ScriptedBoxes() {
     });
 }
 
-ScriptedBoxes::~ScriptedBoxes() { app::testing::SetBoxHandler(nullptr); }
+ScriptedBoxes::~ScriptedBoxes() {
+    app::testing::SetBoxHandler(nullptr);
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -78,6 +84,8 @@ void GuardHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 }
 } // namespace
 
-void InstallWarningGuard() { previousHandler = qInstallMessageHandler(GuardHandler); }
+void InstallWarningGuard() {
+    previousHandler = qInstallMessageHandler(GuardHandler);
+}
 
 } // namespace test_support

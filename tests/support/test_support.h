@@ -68,7 +68,7 @@ void InstallWarningGuard();
 // Like QTEST_MAIN, with the program's own application object and the warning guard.
 #define QUILLMERE_TEST_MAIN(TestObject)                                                            \
     int main(int argc, char** argv) {                                                              \
-        app::Application application(argc, argv);                                                 \
+        app::Application application(argc, argv);                                                  \
         test_support::InstallWarningGuard();                                                       \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <unistd.h>
 #include <utility>
 
@@ -8,7 +9,7 @@ class UniqueFd {
 public:
     UniqueFd() = default;
     explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd() { Reset(); }
+    ~UniqueFd() { Close(); }
 
     UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
     UniqueFd& operator=(UniqueFd&& other) noexcept {
@@ -20,16 +21,26 @@ public:
     UniqueFd& operator=(const UniqueFd&) = delete;
 
     int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_ >= 0; }
 
     // Gives the descriptor up without closing it.
     int Release() { return std::exchange(fd_, -1); }
 
-    // Closes the descriptor held (a close is never retried on Linux) and takes fd instead.
+    // Closes the descriptor held and takes fd instead.
     void Reset(int fd = -1) {
-        if (fd_ >= 0)
-            ::close(fd_);
+        Close();
         fd_ = fd;
+    }
+
+    // Closes now; false when the system reports that written data may not have reached the
+    // file. On Linux the descriptor is gone even when close is interrupted, so it is never
+    // closed twice.
+    bool Close() {
+        if (fd_ < 0)
+            return true;
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 || errno == EINTR;
     }
 
 private:

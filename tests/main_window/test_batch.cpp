@@ -11,6 +11,7 @@
 #include "ui_form_quillmere.h"
 
 #include <QProcess>
+#include <filesystem>
 #include <QTimer>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -245,6 +246,9 @@ void TestBatch::cleanup() {
         qunsetenv(variable);
     boxes.reset();
     exeDir.reset();
+    // By bytes: QTemporaryDir can't remove names that are not valid UTF-8.
+    std::error_code ignored;
+    std::filesystem::remove_all(inputDir, ignored);
     inputs.reset();
     app::testing::ResetTerminated();
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,9 @@ TempExeDir::TempExeDir() {
 
 TempExeDir::~TempExeDir() {
     app::testing::SetExeName(std::string());
+    // By bytes: QTemporaryDir can't remove names that are not valid UTF-8.
+    std::error_code ignored;
+    std::filesystem::remove_all(Dir(), ignored);
 }
 
 std::string TempExeDir::Dir() const {

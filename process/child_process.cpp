@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -108,13 +110,19 @@ ChildProcess ChildProcess::Spawn(const std::string& programPath,
     return ChildProcess(pid);
 }
 
+ChildProcess::ChildProcess(pid_t pid)
+    : pid_(pid), endFd_(int(::syscall(SYS_pidfd_open, pid, 0))) {
+    // The child cannot have been reaped yet, so the descriptor names it and no other process.
+    ::fcntl(endFd_.Get(), F_SETFD, FD_CLOEXEC);
+}
+
 ChildProcess::~ChildProcess() {
     KillAndReap();
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
     : pid_(std::exchange(other.pid_, -1)), reaped_(std::exchange(other.reaped_, false)),
-      status_(std::exchange(other.status_, std::nullopt)) {}
+      status_(std::exchange(other.status_, std::nullopt)), endFd_(std::move(other.endFd_)) {}
 
 ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
     if (this != &other) {
@@ -122,6 +130,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
         pid_ = std::exchange(other.pid_, -1);
         reaped_ = std::exchange(other.reaped_, false);
         status_ = std::exchange(other.status_, std::nullopt);
+        endFd_ = std::move(other.endFd_);
     }
     return *this;
 }

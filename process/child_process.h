@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/unique_fd.h"
+
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -28,6 +30,10 @@ public:
     bool Started() const { return pid_ > 0; }
     pid_t Pid() const { return pid_; }
 
+    // A descriptor that becomes readable when the child ends, for poll(); -1 where the system
+    // offers none.
+    int EndFd() const { return endFd_.Get(); }
+
     // Looks once, without waiting, whether the child has ended; reaps it when it has.
     // True once it has ended (and for an empty handle).
     bool Poll();
@@ -40,11 +46,12 @@ public:
     std::optional<int> Status() const { return status_; }
 
 private:
-    explicit ChildProcess(pid_t pid) : pid_(pid) {}
+    explicit ChildProcess(pid_t pid);
     bool Reap(int options);
     void KillAndReap();
 
     pid_t pid_ = -1;
     bool reaped_ = false;
     std::optional<int> status_;
+    UniqueFd endFd_;
 };

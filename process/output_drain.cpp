@@ -13,12 +13,12 @@ constexpr int kMaxRestPieces = 64;
 OutputDrain::OutputDrain(UniqueFd readEnd, Sink sink)
     : readEnd_(std::move(readEnd)), sink_(std::move(sink)), buffer_(kPieceSize) {}
 
-void OutputDrain::WaitAndRead(int timeoutMs) {
-    pollfd watched{readEnd_.Get(), POLLIN, 0};
-    // With no descriptor left, poll just sleeps.
-    const int ready =
-        ::poll(readEnd_.IsOpen() ? &watched : nullptr, readEnd_.IsOpen() ? 1 : 0, timeoutMs);
-    if (ready > 0)
+void OutputDrain::WaitAndRead(int timeoutMs, int wakeFd) {
+    // A converter closes its output a moment before it can be reaped: waiting on its end as
+    // well keeps that moment from costing a whole slice. Negative descriptors are not polled.
+    pollfd watched[2] = {{readEnd_.Get(), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    const int ready = ::poll(watched, 2, timeoutMs);
+    if (ready > 0 && watched[0].revents != 0)
         ReadPiece();
 }
 

@@ -18,9 +18,9 @@ public:
     // readEnd must be non-blocking.
     OutputDrain(UniqueFd readEnd, Sink sink);
 
-    // Waits up to timeoutMs for output and reads one piece of it. Once the pipe has ended, it
-    // only waits.
-    void WaitAndRead(int timeoutMs);
+    // Waits up to timeoutMs for output and reads one piece of it; also wakes when wakeFd
+    // (if not -1) becomes readable. Once the pipe has ended, it only waits.
+    void WaitAndRead(int timeoutMs, int wakeFd = -1);
 
     // Reads what is already in the pipe, without waiting: after the converter has ended,
     // whatever a process that outlives it may still write is left behind.

@@ -74,7 +74,7 @@ QString ConverterName(const std::string& programPath, const std::vector<std::str
 // after every silent slice, until it has ended.
 void WaitHidden(ChildProcess& child, OutputDrain& drain) {
     while (!child.Poll()) {
-        drain.WaitAndRead(kSliceMs);
+        drain.WaitAndRead(kSliceMs, child.EndFd());
         app::ProcessMessages();
     }
 }

@@ -11,9 +11,12 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth
 )
-if [ "${1:-}" = "--for-tests" ]; then
-    packages+=(openbox xdotool x11-utils)
-fi
+# --for-tests: a window manager and X tools for the real-window session.
+# --for-bench: those, plus Xlib's headers for the bench and ImageMagick for the screenshots.
+case "${1:-}" in
+--for-tests) packages+=(openbox xdotool x11-utils) ;;
+--for-bench) packages+=(openbox xdotool x11-utils libx11-dev imagemagick) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,65 @@
+#include "bench/plain_loop.h"
+
+#include "bench/bench_support.h"
+#include "main_window/command_line.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace bench {
+
+namespace {
+
+// Runs one converter to its end; false when it could not start or did not exit with 0.
+bool RunOne(const std::string& converter, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    const int error =
+        ::posix_spawn(&pid, converter.c_str(), &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return false;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+double RunPlainLoop(const std::string& converter, const std::string& directory,
+                    const std::vector<std::string>& pdfs) {
+    if (::chdir(directory.c_str()) != 0)
+        Fail("cannot enter " + directory);
+    const ConverterOptions defaults;
+    const Clock::time_point start = Clock::now();
+    for (const std::string& pdf : pdfs) {
+        const ConverterCommand command(defaults, MakeOutputName(pdf, "djvu"), pdf);
+        if (!RunOne(converter, command.Arguments()))
+            Fail("the converter failed in the plain loop on " + pdf);
+    }
+    return SecondsSince(start);
+}
+
+void RemoveOutputs(const std::string& directory, const std::vector<std::string>& pdfs) {
+    for (const std::string& pdf : pdfs)
+        ::unlink((directory + MakeOutputName(pdf, "djvu")).c_str());
+}
+
+} // namespace bench

@@ -1,0 +1,66 @@
+#include "bench/bench_support.h"
+#include "bench/converters.h"
+#include "bench/figures.h"
+#include "bench/program_under_bench.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+
+namespace bench {
+
+namespace {
+
+// One batch of one entry whose converter is silent for 2 s: the largest gap, in milliseconds,
+// between two ticks of a 10 ms timer on the GUI thread, from the click to the closing box.
+double LargestGap(ProgramUnderBench& program, bool hide) {
+    std::vector<Clock::time_point> ticks;
+    bool recording = true;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (recording)
+            ticks.push_back(Clock::now());
+    });
+    timer.start();
+    ticks.push_back(Clock::now());
+    program.RunBatch(hide, [&] {
+        ticks.push_back(Clock::now());
+        recording = false;
+    });
+    timer.stop();
+    double largest = 0;
+    for (std::size_t i = 1; i < ticks.size(); ++i)
+        largest = std::max(
+            largest, std::chrono::duration<double, std::milli>(ticks[i] - ticks[i - 1]).count());
+    return largest;
+}
+
+void PrintGaps(const std::string& figure, const std::vector<double>& gaps) {
+    const double median = Median(gaps);
+    PrintRow(figure, Fixed(median, 1) + " ms", "<= 50 ms", median <= 50 ? "yes" : "NO",
+             "10 ms timer, converter silent 2 s; worst of " + std::to_string(gaps.size()) +
+                 " runs " + Fixed(*std::max_element(gaps.begin(), gaps.end()), 1) + " ms");
+}
+
+} // namespace
+
+void Responsiveness(int runs) {
+    ResetStandIn();
+    ::setenv("FAKE_SLEEP_MS", "2000", 1);
+    const TempDir inputs;
+    ProgramUnderBench program(StandInConverter());
+    program.AddFiles(WritePdfs(inputs.Dir(), 1));
+
+    std::vector<double> hidden, visible;
+    for (int run = 0; run < runs; ++run) {
+        hidden.push_back(LargestGap(program, true));
+        visible.push_back(LargestGap(program, false));
+    }
+    ResetStandIn();
+    PrintGaps("Responsiveness, hidden (largest gap)", hidden);
+    PrintGaps("Responsiveness, visible (largest gap)", visible);
+}
+
+} // namespace bench

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# A person's session with the real program, in a real window: an Xvfb display with the openbox
+# window manager, keys and clicks sent through the X server (XTEST), as a person's would arrive.
+#
+#   real_window_session.sh QUILLMERE_EXECUTABLE WRITE_PDF_EXECUTABLE
+#
+# It starts a copy of the program in a fresh directory (so that the settings file lands there),
+# adds two PDFs through the real file dialog by typing their names, presses "Generate DJVU",
+# answers the closing box, checks both DjVu files with DjVuLibre's tools, closes the window
+# through the window manager and checks the exit status and the settings file.
+# Exit 77 (skipped) only when Xvfb or pdf2djvu is missing; any other shortfall fails.
+set -euo pipefail
+
+# Bounded as a whole: timeout signals the whole process group, so nothing outlives it.
+if [ -z "${QUILLMERE_SESSION_BOUNDED:-}" ]; then
+    export QUILLMERE_SESSION_BOUNDED=1
+    exec timeout --kill-after=15 240 bash "$0" "$@"
+fi
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 QUILLMERE_EXECUTABLE WRITE_PDF_EXECUTABLE" >&2
+    exit 2
+fi
+program=$1
+write_pdf=$2
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+step() { echo "-- $*"; }
+
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=x_session.sh
+. "$here/x_session.sh"
+
+command -v Xvfb >/dev/null || skip "Xvfb is not installed (Debian package xvfb)"
+converter=$(command -v pdf2djvu) || skip "pdf2djvu is not installed (Debian package pdf2djvu)"
+for tool in openbox xdotool xprop djvudump djvused timeout; do
+    command -v "$tool" >/dev/null ||
+        x_fail "$tool is missing: run scripts/install-deps.sh --for-tests"
+done
+[ -x "$program" ] || x_fail "no program at $program"
+[ -x "$write_pdf" ] || x_fail "no PDF writer at $write_pdf"
+
+x_work=$(mktemp -d /tmp/quillmere-session.XXXXXX)
+program_pid=
+
+cleanup() {
+    local status=$?
+    if [ $status -ne 0 ] && [ $status -ne 77 ] && [ -d "$x_work/logs" ]; then
+        for log in "$x_work"/logs/*; do
+            echo "---- $(basename "$log")" >&2
+            tail -n 40 "$log" >&2 || true
+        done
+    fi
+    x_stop "$program_pid"
+    x_stop_all
+    rm -rf "$x_work"
+    exit $status
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+x_private_home
+mkdir -p "$x_work/exe" "$x_work/in"
+
+step "starting Xvfb"
+x_start_display 1280x1024
+step "starting openbox on $DISPLAY"
+x_start_window_manager Clearlooks
+
+# --- the program, in a directory of its own ----------------------------------------------
+# A copy, not a link: the program finds its directory through /proc/self/exe, which resolves
+# links, and the settings file and the converter belong beside it.
+cp "$program" "$x_work/exe/quillmere"
+ln -s "$converter" "$x_work/exe/pdf2djvu"
+"$write_pdf" "$x_work/in/first.pdf" "$x_work/in/second.pdf"
+
+step "starting the program"
+(cd "$x_work/home" && exec "$x_work/exe/quillmere") >"$x_work/logs/quillmere.log" 2>&1 &
+program_pid=$!
+main=$(x_find_window 60 '^Quillmere v2\.1 By Velnoth$')
+
+step "adding two PDFs through the file dialog"
+x_add_pdfs "$main" "$x_work/in" first.pdf second.pdf
+
+step "pressing Generate DJVU"
+x_activate "$main"
+x_click "$main" "${x_button_generate[@]}"
+# The closing box is captioned with the application's title, the executable's name.
+box=$(x_find_window 120 '^quillmere$')
+x_activate "$box"
+xdotool key Return
+x_wait_for 30 "the closing box to close" x_window_gone '^quillmere$'
+
+step "checking the DjVu files"
+for name in first second; do
+    djvu="$x_work/in/$name.djvu"
+    [ -s "$djvu" ] || x_fail "$djvu is missing or empty"
+    djvudump "$djvu" >"$x_work/logs/djvudump-$name.log" 2>&1 || x_fail "djvudump rejects $djvu"
+    pages=$(djvused -e n "$djvu") || x_fail "djvused rejects $djvu"
+    [ "$pages" = 1 ] || x_fail "$djvu has '$pages' pages, expected 1"
+    [ ! -e "$x_work/exe/$name.djvu" ] || x_fail "$name.djvu was left in the program's directory"
+done
+
+step "closing the main window through the window manager (Alt+F4)"
+x_activate "$main"
+xdotool key alt+F4
+exited() { ! kill -0 "$program_pid" 2>/dev/null; }
+x_wait_for 60 "the program to end after its window was closed" exited
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+[ $status -eq 0 ] || x_fail "the program exited with status $status"
+
+step "checking the settings file"
+settings="$x_work/exe/QuillmereSettings.ini"
+[ -f "$settings" ] || x_fail "no settings file beside the executable"
+expected='[Settings]
+Resolution=300
+IsAntialias=0
+IsNoMetadata=0
+IsNoOutline=0
+IsNoHyperlinks=0
+IsNoText=0
+IsHide=0
+IsSelectPages=0
+FromPage=1
+ToPage=1'
+if [ "$(tr -d '\r' <"$settings")" != "$expected" ] || [ "$(wc -l <"$settings")" -ne 11 ]; then
+    echo "settings file:" >&2
+    cat -A "$settings" >&2
+    x_fail "the settings file does not hold the eleven expected lines"
+fi
+
+echo "PASS: real-window session"

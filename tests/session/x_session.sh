@@ -1,0 +1,155 @@
+# shellcheck shell=bash
+# x_work is set by the caller; the button positions are for the callers.
+# shellcheck disable=SC2154,SC2034
+# Shared by the scripts that drive the real program in a real window (the session test,
+# scripts/screenshots.sh, the start-up benchmark): a private Xvfb display with the openbox
+# window manager, and keys and clicks sent through the X server (XTEST) as a person's would
+# arrive. Source it from bash; it defines functions only.
+#
+# The caller sets x_work to a fresh directory first and calls x_stop_all on every way out
+# (a trap). Every process started here is remembered by its id and ended by it.
+
+x_pids=()
+
+x_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# x_wait_for SECONDS DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
+x_wait_for() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || x_fail "timed out after ${seconds}s waiting for $what"
+        sleep 0.1
+    done
+}
+
+# x_stop PID: asks the process to end, then kills it when it does not within 5 s.
+x_stop() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || true
+    local _
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+# x_stop_all: ends every process that x_start_* started, the last started first.
+x_stop_all() {
+    local i
+    for ((i = ${#x_pids[@]} - 1; i >= 0; i--)); do
+        x_stop "${x_pids[i]}"
+    done
+    x_pids=()
+}
+
+# x_private_home: points HOME and the XDG directories into x_work, so that nothing of the
+# session reaches the real home (Qt keeps the file dialog's history there).
+x_private_home() {
+    mkdir -p "$x_work/home" "$x_work/runtime" "$x_work/logs"
+    chmod 700 "$x_work/runtime"
+    export HOME="$x_work/home" XDG_CONFIG_HOME="$x_work/home/.config"
+    export XDG_CACHE_HOME="$x_work/home/.cache" XDG_DATA_HOME="$x_work/home/.local/share"
+    export XDG_RUNTIME_DIR="$x_work/runtime"
+    export QT_QPA_PLATFORM=xcb
+    unset XAUTHORITY SESSION_MANAGER
+}
+
+# x_start_display [WIDTHxHEIGHT]: starts Xvfb on the first free display and exports DISPLAY.
+x_start_display() {
+    local size=${1:-1280x1024}
+    mkdir -p "$x_work/logs"
+    rm -f "$x_work/display"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
+        3>"$x_work/display" >"$x_work/logs/xvfb.log" 2>&1 &
+    x_pids+=($!)
+    x_wait_for 30 "Xvfb to accept connections" grep -q '^[0-9]' "$x_work/display"
+    DISPLAY=":$(head -n 1 "$x_work/display")"
+    export DISPLAY
+}
+
+# x_start_window_manager [THEME]: starts openbox on DISPLAY with a configuration of its own
+# and waits until it manages the display. Alt+F4 is openbox's own binding for closing the
+# active window, which the window manager does by WM_DELETE_WINDOW.
+x_start_window_manager() {
+    local theme=${1:-Clearlooks}
+    cat >"$x_work/openbox.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy></placement>
+  <theme><name>$theme</name></theme>
+  <desktops><number>1</number></desktops>
+  <keyboard>
+    <keybind key="A-F4"><action name="Close"/></keybind>
+  </keyboard>
+</openbox_config>
+XML
+    openbox --sm-disable --config-file "$x_work/openbox.xml" >"$x_work/logs/openbox.log" 2>&1 &
+    x_pids+=($!)
+    x_wait_for 30 "openbox to manage the display" x_window_manager_ready
+}
+
+# x_window_manager_ready: true once a window manager has announced itself on the display.
+x_window_manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+# x_find_window SECONDS NAME_REGEX: prints the id of the visible window of that name once it
+# is mapped; fails when none is within SECONDS.
+x_find_window() {
+    local id
+    id=$(timeout "$1" xdotool search --sync --onlyvisible --name "$2" 2>/dev/null | head -n 1) ||
+        true
+    [ -n "$id" ] || x_fail "no visible window named /$2/ within $1 s"
+    echo "$id"
+}
+
+# x_window_gone NAME_REGEX: true when no visible window has that name.
+x_window_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+# x_activate WINDOW: gives the window the keyboard focus through the window manager.
+x_activate() {
+    timeout 20 xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
+        x_fail "the window manager did not activate window $1"
+}
+
+# x_click WINDOW X Y: a left click at a point of the window's client area.
+x_click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# The main window's layout is fixed (748 x 264 pixels); these are the centres of its buttons.
+x_button_add_pdf=(76 196)
+x_button_generate=(344 228)
+x_button_about=(698 228)
+
+# x_add_pdfs MAIN_WINDOW DIRECTORY NAME...: presses "Add PDF(s)" and chooses the named files
+# of DIRECTORY in Qt's own file dialog, by keyboard: the file-name field has the focus; a
+# directory typed there and confirmed opens it, and then the names, each in double quotes,
+# select them all.
+x_add_pdfs() {
+    local main=$1 directory=$2
+    shift 2
+    local names="" name
+    for name in "$@"; do
+        names+="\"$name\" "
+    done
+    x_activate "$main"
+    x_click "$main" "${x_button_add_pdf[@]}"
+    local dialog
+    dialog=$(x_find_window 60 '^Open existing file$')
+    x_activate "$dialog"
+    xdotool type --delay 15 "${directory%/}/"
+    xdotool key Return
+    sleep 0.3
+    xdotool key ctrl+a
+    xdotool type --delay 15 "${names% }"
+    xdotool key Return
+    x_wait_for 60 "the file dialog to close" x_window_gone '^Open existing file$'
+}

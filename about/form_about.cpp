@@ -4,6 +4,8 @@
 #include "about/updater.h"
 #include "about/web_addresses.h"
 #include "app/error_box.h"
+#include "app/line_breaks.h"
+#include "forms/form_resources.h"
 #include "ui_form_about.h"
 
 #include <QScreen>
@@ -11,11 +13,6 @@
 #include <algorithm>
 
 TFormAbout* FormAbout = nullptr;
-
-// The resources are compiled into the static library, so they must be pulled in by name.
-static void InitFormResources() {
-    Q_INIT_RESOURCE(forms);
-}
 
 namespace {
 
@@ -29,10 +26,7 @@ constexpr char ConverterAuthor[] = "Jakub Wilk";
 // returns, which a label would draw as blanks: it shows them as line breaks instead.
 void SetLabelCaption(QLabel* label, const QString& caption) {
     label->setProperty(CaptionProperty, caption);
-    QString shown = caption;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    label->setText(shown);
+    label->setText(app::WithLineFeeds(caption));
 }
 
 QString DescriptionText() {

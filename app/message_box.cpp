@@ -1,6 +1,7 @@
 #include "app/message_box.h"
 
 #include "app/application.h"
+#include "app/line_breaks.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -41,12 +42,8 @@ QMessageBox::StandardButton ToQtButton(BoxButton button) {
     return QMessageBox::Ok;
 }
 
-// A lone carriage return separates lines in the program's texts; Qt draws it as a blank.
 QString DisplayText(const std::string& text) {
-    QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
+    return WithLineFeeds(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/error_box.h"
 #include "app/message_box.h"
+#include "forms/form_resources.h"
 #include "main_window/batch_report.h"
 #include "main_window/command_line.h"
 #include "main_window/convert_entry.h"
@@ -15,10 +16,6 @@
 #include <unistd.h>
 
 TFormQuillmere* FormQuillmere = nullptr;
-
-static void InitFormResources() {
-    Q_INIT_RESOURCE(forms);
-}
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "process/output_window.h"
 
+#include "app/line_breaks.h"
+
 #include <QFontDatabase>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -24,8 +26,7 @@ void OutputWindow::Append(std::string_view bytes) {
     if (text.isEmpty())
         return;
     // A console moves to the next line on a lone carriage return as far as reading goes.
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text = app::WithLineFeeds(text);
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
     end.insertText(text);

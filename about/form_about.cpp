@@ -1,12 +1,12 @@
 #include "about/form_about.h"
 
-#include "about/open_url.h"
-#include "about/updater.h"
 #include "about/web_addresses.h"
 #include "app/error_box.h"
 #include "app/line_breaks.h"
+#include "app/shell.h"
 #include "forms/form_resources.h"
 #include "ui_form_about.h"
+#include "update/updater.h"
 
 #include <QScreen>
 #include <QShowEvent>
@@ -39,6 +39,12 @@ QString DescriptionText() {
            QLatin1String(web_addresses::ConverterPage) + QStringLiteral(").");
 }
 
+// Opens a web address in the user's default browser, on behalf of the given window. Nothing is
+// reported when it can't be opened: the desktop has already told the user what there is to tell.
+void OpenUrl(QWidget* window, const QString& address) {
+    app::ShellOpen(window, address);
+}
+
 QString ThanksText() {
     return QStringLiteral("I would like to thanks personally ") + QLatin1String(ConverterAuthor) +
            QStringLiteral(",\r"
@@ -54,36 +60,37 @@ QString LabelCaption(const QLabel* label) {
     return caption.isValid() ? caption.toString() : label->text();
 }
 
-TFormAbout::TFormAbout(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::FormAbout>()) {
+TFormAbout::TFormAbout(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::FormAbout>()) {
     InitFormResources();
     // A window of its own with only a close box; closing it hides it and never ends the program.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
-    ui->setupUi(this);
+    ui_->setupUi(this);
     setFixedSize(size());
     // The layout cannot know the host that the build names.
-    ui->ButtonVisit->setText(QStringLiteral("Visit ") + QLatin1String(web_addresses::MakerHost));
+    ui_->ButtonVisit->setText(QStringLiteral("Visit ") + QLatin1String(web_addresses::MakerHost));
     // A host name longer than the button was drawn for, or a larger desktop font, would cut
     // the caption off at both ends: the button grows to the right to show it whole.
-    ui->ButtonVisit->resize(std::max(ui->ButtonVisit->width(), ui->ButtonVisit->sizeHint().width()),
-                            ui->ButtonVisit->height());
+    ui_->ButtonVisit->resize(
+        std::max(ui_->ButtonVisit->width(), ui_->ButtonVisit->sizeHint().width()),
+        ui_->ButtonVisit->height());
     app::Guarded([this] { FormCreate(); });
     // Every label but the thanks text sizes itself to its text, in whatever font the desktop
     // gives it; the thanks text keeps its fixed box.
     for (QLabel* label : std::initializer_list<QLabel*>{
-             ui->LabelVersion, ui->LabelInfo, ui->LabelOlvastre, ui->LabelMadeBy, ui->LabelVelnoth,
-             ui->LabelCurrentVersion, ui->Labellink1, ui->Labellink2, ui->Labellink3,
-             ui->Labellink4, ui->LabelThx2, ui->LabelThx3, ui->LabelThx4})
+             ui_->LabelVersion, ui_->LabelInfo, ui_->LabelOlvastre, ui_->LabelMadeBy,
+             ui_->LabelVelnoth, ui_->LabelCurrentVersion, ui_->Labellink1, ui_->Labellink2,
+             ui_->Labellink3, ui_->Labellink4, ui_->LabelThx2, ui_->LabelThx3, ui_->LabelThx4})
         label->adjustSize();
 }
 
 TFormAbout::~TFormAbout() = default;
 
 void TFormAbout::FormCreate() {
-    SetLabelCaption(ui->LabelInfo, DescriptionText());
-    SetLabelCaption(ui->Labelthx1, ThanksText());
+    SetLabelCaption(ui_->LabelInfo, DescriptionText());
+    SetLabelCaption(ui_->Labelthx1, ThanksText());
 }
 
 void TFormAbout::showEvent(QShowEvent* event) {
@@ -95,17 +102,17 @@ void TFormAbout::showEvent(QShowEvent* event) {
             frame.moveCenter(desktop->availableGeometry().center());
             move(frame.topLeft());
         }
-        ui->ButtonVisit->setFocus(Qt::OtherFocusReason);
+        ui_->ButtonVisit->setFocus(Qt::OtherFocusReason);
     }
     QWidget::showEvent(event);
 }
 
 void TFormAbout::ButtonCheckVersionClick() {
     app::Guarded([this] {
-        const std::unique_ptr<TUpdater> updater = TUpdater::CreateUpdater();
+        const std::unique_ptr<update::TUpdater> updater = update::TUpdater::CreateUpdater();
         if (!updater)
             return;
-        updater->CheckForUpdate(this, LabelCaption(ui->LabelVersion).toStdString(),
+        updater->CheckForUpdate(this, LabelCaption(ui_->LabelVersion).toStdString(),
                                 web_addresses::MakerHost, web_addresses::VersionPagePath,
                                 web_addresses::ProgramPage());
     });

@@ -18,7 +18,7 @@ public:
     explicit TFormAbout(QWidget* parent = nullptr);
     ~TFormAbout() override;
 
-    Ui::FormAbout& Controls() { return *ui; }
+    Ui::FormAbout& Controls() { return *ui_; }
 
 public Q_SLOTS:
     // Handlers, bound by name in the window's layout.
@@ -38,7 +38,7 @@ protected:
 private:
     void FormCreate();
 
-    std::unique_ptr<Ui::FormAbout> ui;
+    std::unique_ptr<Ui::FormAbout> ui_;
 };
 
 // The caption that a label holds. A label shows each lone carriage return of its caption as a

@@ -4,6 +4,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace app {
+
 // Owns one file descriptor and closes it when it goes, so that no path leaks it.
 class UniqueFd {
 public:
@@ -46,3 +48,5 @@ public:
 private:
     int fd_ = -1;
 };
+
+} // namespace app

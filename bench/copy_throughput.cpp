@@ -1,6 +1,6 @@
 #include "bench/bench_support.h"
 #include "bench/figures.h"
-#include "main_window/copy_file_keep_date.h"
+#include "files/copy_file_keep_date.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -66,7 +66,7 @@ double TimeCp(const std::string& source, const std::string& target) {
 
 double TimeCopyFileKeepDate(const std::string& source, const std::string& target) {
     const Clock::time_point start = Clock::now();
-    const bool copied = CopyFileKeepDate(source, target);
+    const bool copied = files::CopyFileKeepDate(source, target);
     const double seconds = SecondsSince(start);
     if (!copied)
         Fail("CopyFileKeepDate failed");

@@ -1,7 +1,7 @@
 #include "bench/plain_loop.h"
 
+#include "batch/command_line.h"
 #include "bench/bench_support.h"
-#include "main_window/command_line.h"
 
 #include <cerrno>
 #include <cstring>
@@ -47,11 +47,11 @@ double RunPlainLoop(const std::string& converter, const std::string& directory,
                     const std::vector<std::string>& pdfs) {
     if (::chdir(directory.c_str()) != 0)
         Fail("cannot enter " + directory);
-    const ConverterOptions defaults;
+    const options::ConversionOptions defaults;
     const Clock::time_point start = Clock::now();
     for (const std::string& pdf : pdfs) {
-        const ConverterCommand command(defaults, MakeOutputName(pdf, "djvu"), pdf);
-        if (!RunOne(converter, command.Arguments()))
+        if (!RunOne(converter,
+                    batch::ConverterArguments(defaults, batch::MakeOutputName(pdf, "djvu"), pdf)))
             Fail("the converter failed in the plain loop on " + pdf);
     }
     return SecondsSince(start);
@@ -59,7 +59,7 @@ double RunPlainLoop(const std::string& converter, const std::string& directory,
 
 void RemoveOutputs(const std::string& directory, const std::vector<std::string>& pdfs) {
     for (const std::string& pdf : pdfs)
-        ::unlink((directory + MakeOutputName(pdf, "djvu")).c_str());
+        ::unlink((directory + batch::MakeOutputName(pdf, "djvu")).c_str());
 }
 
 } // namespace bench

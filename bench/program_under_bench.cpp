@@ -3,9 +3,9 @@
 #include "app/application.h"
 #include "app/message_box.h"
 #include "app/open_dialog.h"
-#include "app/start_up.h"
-#include "main_window/batch_report.h"
+#include "batch/batch_report.h"
 #include "main_window/form_quillmere.h"
+#include "startup/start_up.h"
 #include "ui_form_quillmere.h"
 
 #include <QGuiApplication>
@@ -17,7 +17,7 @@ ProgramUnderBench::ProgramUnderBench(const std::string& converter) {
     app::testing::SetExeName(ExeDir() + "quillmere");
     if (::symlink(converter.c_str(), ConverterPath().c_str()) != 0)
         Fail("cannot link the converter " + converter);
-    CreateForms();
+    startup::CreateForms();
     if (!FormQuillmere)
         Fail("the main window could not be made");
     // On a real display the window is on the screen, as it is for a person.
@@ -28,7 +28,7 @@ ProgramUnderBench::ProgramUnderBench(const std::string& converter) {
 }
 
 ProgramUnderBench::~ProgramUnderBench() {
-    DestroyForms();
+    startup::DestroyForms();
     app::testing::SetExeName(std::string());
 }
 
@@ -51,7 +51,7 @@ double ProgramUnderBench::RunBatch(bool hide, const std::function<void()>& onClo
     FormQuillmere->Controls().ButtonGenerateDJVU->click();
     const double seconds = SecondsSince(start);
     app::testing::SetBoxHandler(nullptr);
-    if (shown.size() != 1 || shown.front() != kAllConvertedMessage)
+    if (shown.size() != 1 || shown.front() != batch::kAllConvertedMessage)
         Fail("the batch did not convert every PDF: " + (shown.empty() ? "no box" : shown.back()));
     return seconds;
 }

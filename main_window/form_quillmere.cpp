@@ -4,14 +4,17 @@
 #include "app/application.h"
 #include "app/error_box.h"
 #include "app/message_box.h"
+#include "batch/batch_report.h"
+#include "batch/command_line.h"
+#include "batch/convert_entry.h"
 #include "forms/form_resources.h"
-#include "main_window/batch_report.h"
-#include "main_window/command_line.h"
-#include "main_window/convert_entry.h"
+#include "main_window/option_controls.h"
+#include "settings/settings_file.h"
 #include "ui_form_quillmere.h"
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QScopeGuard>
 #include <QScreen>
 #include <unistd.h>
 
@@ -45,42 +48,30 @@ void FitCaptions(QWidget* window) {
     }
 }
 
-// Puts the batch's controls back however the batch ends, an unexpected error included.
-class BatchEnd {
-public:
-    explicit BatchEnd(std::function<void()> finish) : finish_(std::move(finish)) {}
-    ~BatchEnd() { finish_(); }
-    BatchEnd(const BatchEnd&) = delete;
-    BatchEnd& operator=(const BatchEnd&) = delete;
-
-private:
-    std::function<void()> finish_;
-};
-
 } // namespace
 
 TFormQuillmere::TFormQuillmere(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::FormQuillmere>()) {
+    : QWidget(parent), ui_(std::make_unique<Ui::FormQuillmere>()) {
     InitFormResources();
-    ui->setupUi(this);
+    ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(size());
-    ui->ListViewPDF->setColumnWidth(0, 340);
+    ui_->ListViewPDF->setColumnWidth(0, 340);
     FitCaptions(this);
     JvOpenDialogpdf.filter = QStringLiteral("*.pdf");
     JvOpenDialogpdf.multiSelect = true;
     JvOpenDialogpdf.detailView = true;
-    ui->ListViewPDF->setFocus();
+    ui_->ListViewPDF->setFocus();
     app::Guarded([this] { FormCreate(); });
 }
 
 TFormQuillmere::~TFormQuillmere() = default;
 
 void TFormQuillmere::showEvent(QShowEvent* event) {
-    if (!centred) {
-        centred = true;
+    if (!centred_) {
+        centred_ = true;
         if (const QScreen* desktop = screen()) {
             QRect frame = frameGeometry();
             frame.moveCenter(desktop->availableGeometry().center());
@@ -91,8 +82,19 @@ void TFormQuillmere::showEvent(QShowEvent* event) {
 }
 
 void TFormQuillmere::FormCreate() {
-    ui->JvValidateEditRes->setValue(300);
+    ui_->JvValidateEditRes->setValue(options::ConversionOptions().resolution);
     LoadSettings();
+}
+
+void TFormQuillmere::SaveSettings() {
+    settings::WriteSettingsFile(settings::SettingsPath(), ReadOptions(*ui_));
+}
+
+void TFormQuillmere::LoadSettings() {
+    options::ConversionOptions values = ReadOptions(*ui_);
+    // What was read before a value that does not convert still reaches the controls.
+    const auto apply = qScopeGuard([&] { WriteOptions(*ui_, values); });
+    settings::ReadSettingsFile(settings::SettingsPath(), values);
 }
 
 void TFormQuillmere::FormClose() {
@@ -111,7 +113,7 @@ void TFormQuillmere::closeEvent(QCloseEvent* event) {
         return;
     }
     app::Terminate();
-    if (batchRunning) {
+    if (batchRunning_) {
         // The batch runs on to its end with the window on screen; it ends the program then.
         event->ignore();
         return;
@@ -139,13 +141,13 @@ void TFormQuillmere::ButtonAddPdfClick() {
             return;
         }
         for (const std::string& file : files)
-            AppendEntry(ui->ListViewPDF, file);
+            AppendEntry(ui_->ListViewPDF, file);
     });
 }
 
 void TFormQuillmere::ButtonRemoveSelectedPDFSClick() {
     app::Guarded([this] {
-        QTreeWidget* list = ui->ListViewPDF;
+        QTreeWidget* list = ui_->ListViewPDF;
         // From the last entry to the first, so a deletion never moves one yet to be looked at.
         for (int position = list->topLevelItemCount() - 1; position >= 0; --position) {
             if (list->topLevelItem(position)->isSelected())
@@ -155,28 +157,17 @@ void TFormQuillmere::ButtonRemoveSelectedPDFSClick() {
 }
 
 void TFormQuillmere::ButtonRemoveAllClick() {
-    app::Guarded([this] { ui->ListViewPDF->clear(); });
+    app::Guarded([this] { ui_->ListViewPDF->clear(); });
 }
 
 void TFormQuillmere::ButtonSetDefaultSettingsClick() {
-    app::Guarded([this] {
-        ui->CheckBoxAntialias->setChecked(false);
-        ui->CheckBoxNoMetadata->setChecked(false);
-        ui->CheckBoxNoOutline->setChecked(false);
-        ui->CheckBoxNoHyperlinks->setChecked(false);
-        ui->CheckBoxNoText->setChecked(false);
-        ui->JvValidateEditRes->setValue(300);
-        ui->CheckBoxSelectPages->setChecked(false);
-        ui->CheckBoxHide->setChecked(false);
-        ui->JvSpinEditFrom->setValue(1);
-        ui->JvSpinEditTo->setValue(1);
-    });
+    app::Guarded([this] { WriteOptions(*ui_, options::ConversionOptions()); });
 }
 
 void TFormQuillmere::CheckBoxSelectPagesClick() {
     app::Guarded([this] {
-        ui->JvSpinEditFrom->setEnabled(ui->CheckBoxSelectPages->isChecked());
-        ui->JvSpinEditTo->setEnabled(ui->CheckBoxSelectPages->isChecked());
+        ui_->JvSpinEditFrom->setEnabled(ui_->CheckBoxSelectPages->isChecked());
+        ui_->JvSpinEditTo->setEnabled(ui_->CheckBoxSelectPages->isChecked());
     });
 }
 
@@ -184,29 +175,14 @@ void TFormQuillmere::ButtonGenerateDJVUClick() {
     app::Guarded([this] { GenerateDjvu(); });
 }
 
-ConverterOptions TFormQuillmere::ReadOptions() const {
-    ConverterOptions options;
-    options.antialias = ui->CheckBoxAntialias->isChecked();
-    options.noMetadata = ui->CheckBoxNoMetadata->isChecked();
-    options.noOutline = ui->CheckBoxNoOutline->isChecked();
-    options.noHyperlinks = ui->CheckBoxNoHyperlinks->isChecked();
-    options.noText = ui->CheckBoxNoText->isChecked();
-    options.resolution = ui->JvValidateEditRes->value();
-    options.selectPages = ui->CheckBoxSelectPages->isChecked();
-    if (options.selectPages) {
-        options.firstPage = ui->JvSpinEditFrom->value();
-        options.lastPage = ui->JvSpinEditTo->value();
-    }
-    return options;
-}
-
 void TFormQuillmere::GenerateDjvu() {
-    ui->ButtonGenerateDJVU->setEnabled(false);
-    batchRunning = true;
-    BatchEnd end([this] {
-        batchRunning = false;
-        ui->ButtonGenerateDJVU->setEnabled(true);
-        ui->ProgressBar->setValue(0);
+    ui_->ButtonGenerateDJVU->setEnabled(false);
+    batchRunning_ = true;
+    // The batch's controls go back however the batch ends, an unexpected error included.
+    const auto end = qScopeGuard([this] {
+        batchRunning_ = false;
+        ui_->ButtonGenerateDJVU->setEnabled(true);
+        ui_->ProgressBar->setValue(0);
         if (app::Terminated()) {
             // The main window was closed while the batch ran: the program ends now.
             hide();
@@ -214,7 +190,7 @@ void TFormQuillmere::GenerateDjvu() {
         }
     });
 
-    const int count = ui->ListViewPDF->topLevelItemCount();
+    const int count = ui_->ListViewPDF->topLevelItemCount();
     if (count < 1) {
         app::ShowMessage("Please load at least one pdf.");
         return;
@@ -224,24 +200,25 @@ void TFormQuillmere::GenerateDjvu() {
         // Not looked at: a converter that can't write there leaves no output, which is reported.
     }
     const std::string converterPath = exeDir + "pdf2djvu";
-    const ConverterOptions options = ReadOptions();
-    ui->ProgressBar->setMinimum(0);
-    ui->ProgressBar->setMaximum(count);
-    ui->ProgressBar->setValue(0);
+    const options::ConversionOptions values = ReadOptions(*ui_);
+    ui_->ProgressBar->setMinimum(0);
+    ui_->ProgressBar->setMaximum(count);
+    ui_->ProgressBar->setValue(0);
 
-    BatchReport report;
+    batch::BatchReport report;
     for (int entry = 1; entry <= count; ++entry) {
         // Entries removed while the batch runs leave positions past the list's end: those are
         // passed over.
-        if (const QTreeWidgetItem* item = ui->ListViewPDF->topLevelItem(entry - 1)) {
+        if (const QTreeWidgetItem* item = ui_->ListViewPDF->topLevelItem(entry - 1)) {
             const std::string pdfPath = EntryPath(item);
-            const std::string outputName = MakeOutputName(pdfPath, "djvu");
-            const ConverterCommand command(options, outputName, pdfPath);
-            const bool hide = ui->CheckBoxHide->isChecked();
-            report.Add(pdfPath,
-                       ConvertEntry(exeDir, converterPath, command, pdfPath, outputName, hide));
+            const std::string outputName = batch::MakeOutputName(pdfPath, "djvu");
+            const std::vector<std::string> arguments =
+                batch::ConverterArguments(values, outputName, pdfPath);
+            const bool hide = ui_->CheckBoxHide->isChecked();
+            report.Add(pdfPath, batch::ConvertEntry(exeDir, converterPath, arguments, pdfPath,
+                                                    outputName, hide));
         }
-        ui->ProgressBar->setValue(entry);
+        ui_->ProgressBar->setValue(entry);
     }
     if (report.AllConverted())
         app::ShowMessage(report.Text());

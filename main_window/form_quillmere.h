@@ -5,8 +5,6 @@
 #include <QWidget>
 #include <memory>
 
-struct ConverterOptions;
-
 namespace Ui {
 class FormQuillmere;
 }
@@ -19,14 +17,12 @@ public:
     explicit TFormQuillmere(QWidget* parent = nullptr);
     ~TFormQuillmere() override;
 
-    Ui::FormQuillmere& Controls() { return *ui; }
+    Ui::FormQuillmere& Controls() { return *ui_; }
 
-    // Writes the ten options to the settings file beside the executable; reads them back.
-    // Errors leave them as AppError for the default error handler.
+    // Writes the ten options to the settings file beside the executable; reads them back into
+    // the controls. Errors leave them as app::AppError for the default error handler.
     void SaveSettings();
     void LoadSettings();
-
-    bool BatchRunning() const { return batchRunning; }
 
 public Q_SLOTS:
     // Handlers, bound by name in the window's layout.
@@ -46,12 +42,11 @@ private:
     void FormCreate();
     void FormClose();
     void GenerateDjvu();
-    ConverterOptions ReadOptions() const;
 
-    std::unique_ptr<Ui::FormQuillmere> ui;
+    std::unique_ptr<Ui::FormQuillmere> ui_;
     app::OpenDialog JvOpenDialogpdf;
-    bool batchRunning = false;
-    bool centred = false;
+    bool batchRunning_ = false;
+    bool centred_ = false;
 };
 
 // The single main window, set by the start-up before the window is constructed.

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace process {
+
 namespace {
 
 // posix_spawn's two descriptions, destroyed on every way out.
@@ -110,8 +112,7 @@ ChildProcess ChildProcess::Spawn(const std::string& programPath,
     return ChildProcess(pid);
 }
 
-ChildProcess::ChildProcess(pid_t pid)
-    : pid_(pid), endFd_(int(::syscall(SYS_pidfd_open, pid, 0))) {
+ChildProcess::ChildProcess(pid_t pid) : pid_(pid), endFd_(int(::syscall(SYS_pidfd_open, pid, 0))) {
     // The child cannot have been reaped yet, so the descriptor names it and no other process.
     ::fcntl(endFd_.Get(), F_SETFD, FD_CLOEXEC);
 }
@@ -171,3 +172,5 @@ void ChildProcess::KillAndReap() {
     ::kill(pid_, SIGKILL);
     Wait();
 }
+
+} // namespace process

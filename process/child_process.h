@@ -7,6 +7,8 @@
 #include <sys/types.h>
 #include <vector>
 
+namespace process {
+
 // One started child process. Until it has been reaped, destroying the handle kills the child
 // and reaps it, so that no way out of the caller leaves a running child or a zombie behind.
 class ChildProcess {
@@ -53,5 +55,7 @@ private:
     pid_t pid_ = -1;
     bool reaped_ = false;
     std::optional<int> status_;
-    UniqueFd endFd_;
+    app::UniqueFd endFd_;
 };
+
+} // namespace process

@@ -1,5 +1,7 @@
 #include "process/child_reaping_guard.h"
 
+namespace process {
+
 ChildReapingGuard::ChildReapingGuard() {
     struct sigaction current {};
     if (::sigaction(SIGCHLD, nullptr, &current) != 0)
@@ -19,3 +21,5 @@ ChildReapingGuard::~ChildReapingGuard() {
     if (saved_)
         ::sigaction(SIGCHLD, &*saved_, nullptr);
 }
+
+} // namespace process

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <optional>
 
+namespace process {
+
 // While it lives, the exit status of this process's children can be collected: an ignored
 // SIGCHLD (or SA_NOCLDWAIT), which this process may have inherited from whatever started it,
 // would make the system reap them at once and lose their status. The disposition found is
@@ -17,3 +19,5 @@ public:
 private:
     std::optional<struct sigaction> saved_;
 };
+
+} // namespace process

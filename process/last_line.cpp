@@ -1,5 +1,7 @@
 #include "process/last_line.h"
 
+namespace process {
+
 namespace {
 
 bool IsBlank(char c) {
@@ -62,3 +64,5 @@ void LastLine::EndLine() {
     current_.clear();
     currentCut_ = false;
 }
+
+} // namespace process

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace process {
+
 // Keeps the last non-empty line of a stream that arrives in pieces, so that a failed run can
 // say why it failed without keeping its whole output. A line ends at "\n" or "\r"; blanks and
 // tabs around it are dropped, and a line holding nothing else counts as empty. A line longer
@@ -24,3 +26,5 @@ private:
     bool currentCut_ = false;
     std::string last_;
 };
+
+} // namespace process

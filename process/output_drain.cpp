@@ -4,13 +4,15 @@
 #include <poll.h>
 #include <unistd.h>
 
+namespace process {
+
 namespace {
 constexpr std::size_t kPieceSize = 64 * 1024;
 // More than a pipe holds: ReadRest never chases a writer that goes on forever.
 constexpr int kMaxRestPieces = 64;
 } // namespace
 
-OutputDrain::OutputDrain(UniqueFd readEnd, Sink sink)
+OutputDrain::OutputDrain(app::UniqueFd readEnd, Sink sink)
     : readEnd_(std::move(readEnd)), sink_(std::move(sink)), buffer_(kPieceSize) {}
 
 void OutputDrain::WaitAndRead(int timeoutMs, int wakeFd) {
@@ -47,3 +49,5 @@ bool OutputDrain::ReadPiece() {
     readEnd_.Reset();
     return false;
 }
+
+} // namespace process

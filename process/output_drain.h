@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace process {
+
 // Reads the converter's output from the read end of its pipe as it is written, keeps its last
 // line and hands every piece to a sink (none: the output is thrown away). Owning the read end,
 // it closes it when the pipe ends and, at the latest, when it goes.
@@ -16,7 +18,7 @@ public:
     using Sink = std::function<void(std::string_view)>;
 
     // readEnd must be non-blocking.
-    OutputDrain(UniqueFd readEnd, Sink sink);
+    OutputDrain(app::UniqueFd readEnd, Sink sink);
 
     // Waits up to timeoutMs for output and reads one piece of it; also wakes when wakeFd
     // (if not -1) becomes readable. Once the pipe has ended, it only waits.
@@ -32,8 +34,10 @@ private:
     // Reads once; true when it got bytes.
     bool ReadPiece();
 
-    UniqueFd readEnd_;
+    app::UniqueFd readEnd_;
     Sink sink_;
     LastLine lastLine_;
     std::vector<char> buffer_;
 };
+
+} // namespace process

@@ -2,12 +2,12 @@
 
 #include "app/application.h"
 #include "app/message_box.h"
+#include "app/output_window.h"
 #include "app/path_parts.h"
 #include "app/unique_fd.h"
 #include "process/child_process.h"
 #include "process/child_reaping_guard.h"
 #include "process/output_drain.h"
-#include "process/output_window.h"
 
 #include <QFile>
 #include <algorithm>
@@ -17,6 +17,8 @@
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace process {
 
 namespace {
 
@@ -46,8 +48,8 @@ void IsProcessFinished(ChildProcess& child) {
 }
 
 struct OutputPipe {
-    UniqueFd readEnd;
-    UniqueFd writeEnd;
+    app::UniqueFd readEnd;
+    app::UniqueFd writeEnd;
 };
 
 // Both ends close on exec; only the read end, ours, is non-blocking, since the converter's
@@ -141,10 +143,10 @@ RunOutcome RunProcess(const std::string& programPath, const std::vector<std::str
         return outcome;
     }
 
-    std::unique_ptr<OutputWindow> window;
+    std::unique_ptr<app::OutputWindow> window;
     OutputDrain::Sink sink;
     if (!hide) {
-        window = std::make_unique<OutputWindow>(ConverterName(programPath, arguments));
+        window = std::make_unique<app::OutputWindow>(ConverterName(programPath, arguments));
         window->show();
         sink = [&window](std::string_view piece) { window->Append(piece); };
     }
@@ -158,3 +160,5 @@ RunOutcome RunProcess(const std::string& programPath, const std::vector<std::str
     drain.ReadRest();
     return OutcomeOf(child, drain.LastLineText());
 }
+
+} // namespace process

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace process {
+
 // How one run of the converter ended. The batch needs it to tell a good run from a failed one:
 // the converter truncates its output file before it fails, so the file's existence alone says
 // nothing.
@@ -23,3 +25,5 @@ struct RunOutcome {
 // window of its own, and a failed start is reported in a message box.
 RunOutcome RunProcess(const std::string& programPath, const std::vector<std::string>& arguments,
                       bool hide);
+
+} // namespace process

@@ -1,8 +1,8 @@
 #include "about/form_about.h"
-#include "about/updater.h"
 #include "about/web_addresses.h"
 #include "app/shell.h"
 #include "tests/support/test_support.h"
+#include "update/updater.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -336,12 +336,12 @@ private Q_SLOTS:
     // and no checker is left behind.
     void checkVersionMakesAChecker() {
         test_support::ScriptedBoxes boxes;
-        const std::unique_ptr<TUpdater> alive = TUpdater::CreateUpdater();
+        const std::unique_ptr<update::TUpdater> alive = update::TUpdater::CreateUpdater();
         QVERIFY(alive);
         Click("ButtonCheckVersion");
         QCOMPARE(boxes.Shown().size(), size_t(1));
         QCOMPARE(boxes.Shown()[0].text, std::string("Max Updaters created"));
-        QCOMPARE(UpdaterCount, 1);
+        QCOMPARE(update::UpdaterCount, 1);
     }
 };
 

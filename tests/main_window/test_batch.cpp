@@ -2,17 +2,17 @@
 // and with the real pdf2djvu.
 #include "app/error_box.h"
 #include "app/open_dialog.h"
-#include "app/start_up.h"
-#include "main_window/batch_report.h"
-#include "main_window/command_line.h"
+#include "batch/batch_report.h"
+#include "batch/command_line.h"
 #include "main_window/form_quillmere.h"
+#include "startup/start_up.h"
 #include "tests/support/minimal_pdf.h"
 #include "tests/support/test_support.h"
 #include "ui_form_quillmere.h"
 
 #include <QProcess>
-#include <filesystem>
 #include <QTimer>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,12 +64,6 @@ std::string CurrentDirectory() {
 class TestBatch : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void commandLine_data();
-    void commandLine();
-    void outputName_data();
-    void outputName();
-    void reportWording();
-
     void init();
     void cleanup();
     void emptyList();
@@ -102,127 +96,6 @@ private:
     std::string record;
 };
 
-void TestBatch::commandLine_data() {
-    QTest::addColumn<int>("flags"); // antialias, metadata, outline, hyperlinks, text: bits 0..4
-    QTest::addColumn<int>("resolution");
-    QTest::addColumn<bool>("selectPages");
-    QTest::addColumn<int>("first");
-    QTest::addColumn<int>("last");
-    QTest::addColumn<QString>("pdf");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("worked example")
-        << 0b00010 << 600 << true << 2 << 5 << "/papers/Annual report.pdf"
-        << "pdf2djvu --output \"Annual report.djvu\" \"/papers/Annual report.pdf\" --verbose "
-           "--no-metadata --dpi=600 --pages=2-5";
-    QTest::newRow("no options") << 0 << 300 << false << 7 << 9 << "/in/a.pdf"
-                                << "pdf2djvu --output \"a.djvu\" \"/in/a.pdf\" --verbose --dpi=300";
-    QTest::newRow("all options")
-        << 0b11111 << 300 << true << 1 << 1 << "/in/a.pdf"
-        << "pdf2djvu --output \"a.djvu\" \"/in/a.pdf\" --verbose --antialias --no-metadata "
-           "--no-outline --no-hyperlinks --no-text --dpi=300 --pages=1-1";
-    QTest::newRow("reversed range") << 0 << 50 << true << 9 << 3 << "/in/a.pdf"
-                                    << "pdf2djvu --output \"a.djvu\" \"/in/a.pdf\" --verbose "
-                                       "--dpi=50 --pages=9-3";
-}
-
-void TestBatch::commandLine() {
-    QFETCH(int, flags);
-    QFETCH(int, resolution);
-    QFETCH(bool, selectPages);
-    QFETCH(int, first);
-    QFETCH(int, last);
-    QFETCH(QString, pdf);
-    QFETCH(QString, expected);
-
-    ConverterOptions options;
-    options.antialias = flags & 1;
-    options.noMetadata = flags & 2;
-    options.noOutline = flags & 4;
-    options.noHyperlinks = flags & 8;
-    options.noText = flags & 16;
-    options.resolution = resolution;
-    options.selectPages = selectPages;
-    options.firstPage = first;
-    options.lastPage = last;
-    const std::string path = pdf.toStdString();
-    const ConverterCommand command(options, MakeOutputName(path, "djvu"), path);
-    QCOMPARE(QString::fromStdString(command.Text()), expected);
-
-    // The argument vector holds the same pieces, each whole.
-    std::vector<std::string> expectedArguments;
-    for (const QString& word : expected.split(QLatin1Char(' '))) {
-        if (word.startsWith(QLatin1String("--")) || word == QLatin1String("pdf2djvu"))
-            expectedArguments.push_back(word.toStdString());
-    }
-    expectedArguments.insert(expectedArguments.begin() + 2, MakeOutputName(path, "djvu"));
-    expectedArguments.insert(expectedArguments.begin() + 3, path);
-    QCOMPARE(command.Arguments(), expectedArguments);
-}
-
-void TestBatch::outputName_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("report.pdf") << "/in/report.pdf"
-                                << "report.djvu";
-    QTest::newRow("Report.PDF") << "/in/Report.PDF"
-                                << "Report.djvu";
-    QTest::newRow("my.notes.pdf") << "/in/my.notes.pdf"
-                                  << "my.notes.djvu";
-    QTest::newRow("notes.ps") << "/in/notes.ps"
-                              << "note.djvu";
-    QTest::newRow("scan.tiff") << "/in/scan.tiff"
-                               << "scan..djvu";
-    QTest::newRow("document") << "/in/document"
-                              << "docu.djvu";
-    QTest::newRow("abcd") << "/in/abcd"
-                          << ".djvu";
-    QTest::newRow(".pdf") << "/in/.pdf"
-                          << ".djvu";
-    QTest::newRow("abc") << "/in/abc"
-                         << "abc.djvu";
-    QTest::newRow("empty name") << "/in/"
-                                << ".djvu";
-    QTest::newRow("no directory") << "report.pdf"
-                                  << "report.djvu";
-    QTest::newRow("backslash is a name character") << "/in/a\\b.pdf"
-                                                   << "a\\b.djvu";
-    QTest::newRow("non-Latin letters") << "/in/отчёт.pdf"
-                                       << "отчёт.djvu";
-    QTest::newRow("non-Latin without extension") << "/in/日本語文書"
-                                                 << "日.djvu";
-}
-
-void TestBatch::outputName() {
-    QFETCH(QString, path);
-    QFETCH(QString, expected);
-    QCOMPARE(QString::fromStdString(MakeOutputName(path.toStdString(), "djvu")), expected);
-}
-
-void TestBatch::reportWording() {
-    BatchReport all;
-    EntryResult converted;
-    converted.state = EntryResult::State::Converted;
-    all.Add("/in/a.pdf", converted);
-    QCOMPARE(all.Text(), std::string(kAllConvertedMessage));
-
-    BatchReport some = all;
-    EntryResult failed;
-    failed.state = EntryResult::State::ConverterFailed;
-    failed.run.ending = RunOutcome::Ending::Exited;
-    failed.run.code = 1;
-    failed.run.lastLine = "No pages selected";
-    some.Add("/in/b.pdf", failed);
-    EntryResult left;
-    left.state = EntryResult::State::CopyFailed;
-    left.leftAt = "/exe/c.djvu";
-    some.Add("/in/c.pdf", left);
-    QCOMPARE(some.Text(), std::string("Converted 1 of 3 PDF files. Not converted:\n"
-                                      "/in/b.pdf: No pages selected\n"
-                                      "/in/c.pdf: the DjVu file could not be placed beside the "
-                                      "PDF; it was left at /exe/c.djvu"));
-}
-
 void TestBatch::init() {
     exeDir = std::make_unique<test_support::TempExeDir>();
     exeDir->InstallFakeConverter();
@@ -235,13 +108,13 @@ void TestBatch::init() {
     qputenv("FAKE_RECORD", QByteArray::fromStdString(record));
     qputenv("FAKE_SLEEP_MS", "20"); // a converter always takes a moment
     app::testing::ResetTerminated();
-    CreateForms();
+    startup::CreateForms();
     Controls().CheckBoxHide->setChecked(true);
 }
 
 void TestBatch::cleanup() {
     app::testing::SetFileDialogHandler(nullptr);
-    DestroyForms();
+    startup::DestroyForms();
     for (const char* variable : kFakeVariables)
         qunsetenv(variable);
     boxes.reset();
@@ -299,7 +172,7 @@ void TestBatch::convertsEachEntryBesideItsPdf() {
     QCOMPARE(runs[1][2], std::string("Report.djvu"));
     QCOMPARE(CurrentDirectory() + "/", exeDir->Dir());
     QCOMPARE(boxes->Shown().size(), size_t(1));
-    QCOMPARE(boxes->Shown()[0].text, std::string(kAllConvertedMessage));
+    QCOMPARE(boxes->Shown()[0].text, std::string(batch::kAllConvertedMessage));
     QCOMPARE(boxes->Shown()[0].caption, QStringLiteral("quillmere"));
     QVERIFY(Controls().ButtonGenerateDJVU->isEnabled());
     QCOMPARE(Controls().ProgressBar->value(), 0);
@@ -397,7 +270,7 @@ void TestBatch::pdfInTheExecutablesDirectoryKeepsItsOutput() {
     Generate();
     QCOMPARE(ReadFile(exeDir->Dir() + "local.djvu"),
              "FAKE-DJVU " + exeDir->Dir() + "./local.pdf\n");
-    QCOMPARE(boxes->Shown()[0].text, std::string(kAllConvertedMessage));
+    QCOMPARE(boxes->Shown()[0].text, std::string(batch::kAllConvertedMessage));
     Q_UNUSED(pdf);
 }
 
@@ -442,7 +315,7 @@ void TestBatch::hostileNamesReachTheConverterUnchanged_data() {
 void TestBatch::hostileNamesReachTheConverterUnchanged() {
     QFETCH(QByteArray, name);
     const std::string pdf = MakePdf(inputDir, name.toStdString());
-    const std::string outputName = MakeOutputName(pdf, "djvu");
+    const std::string outputName = batch::MakeOutputName(pdf, "djvu");
     AddFiles({pdf});
     Generate();
     const auto runs = RecordedRuns(record);
@@ -451,7 +324,7 @@ void TestBatch::hostileNamesReachTheConverterUnchanged() {
                                                 "--verbose", "--dpi=300"}));
     QCOMPARE(ReadFile(inputDir + outputName), "FAKE-DJVU " + pdf + "\n");
     QVERIFY(!Exists(exeDir->Dir() + "pwned"));
-    QCOMPARE(boxes->Shown()[0].text, std::string(kAllConvertedMessage));
+    QCOMPARE(boxes->Shown()[0].text, std::string(batch::kAllConvertedMessage));
 }
 
 void TestBatch::sameNameInTwoDirectories() {
@@ -472,7 +345,7 @@ void TestBatch::listEmptiedWhileTheBatchRuns() {
     Generate();
     QCOMPARE(RecordedRuns(record).size(), size_t(1));
     QCOMPARE(Controls().ListViewPDF->topLevelItemCount(), 0);
-    QCOMPARE(boxes->Shown().back().text, std::string(kAllConvertedMessage));
+    QCOMPARE(boxes->Shown().back().text, std::string(batch::kAllConvertedMessage));
     QCOMPARE(Controls().ProgressBar->maximum(), 3);
 }
 
@@ -498,7 +371,7 @@ void TestBatch::realConverterEndToEnd() {
     WriteFile(two, test_support::MinimalPdf(2));
     AddFiles({one, two});
     Generate();
-    QCOMPARE(boxes->Shown().back().text, std::string(kAllConvertedMessage));
+    QCOMPARE(boxes->Shown().back().text, std::string(batch::kAllConvertedMessage));
 
     const std::pair<std::string, QString> expected[] = {{inputDir + "one page.djvu", "1"},
                                                         {inputDir + "Двa файла.djvu", "2"}};

@@ -1,8 +1,8 @@
 // The main window: its layout, the list handlers, the options and the About button.
 #include "about/form_about.h"
 #include "app/open_dialog.h"
-#include "app/start_up.h"
 #include "main_window/form_quillmere.h"
+#include "startup/start_up.h"
 #include "tests/support/test_support.h"
 #include "ui_form_quillmere.h"
 
@@ -43,12 +43,12 @@ private:
 void TestMainWindow::init() {
     exeDir = std::make_unique<test_support::TempExeDir>();
     boxes = std::make_unique<test_support::ScriptedBoxes>();
-    CreateForms();
+    startup::CreateForms();
 }
 
 void TestMainWindow::cleanup() {
     app::testing::SetFileDialogHandler(nullptr);
-    DestroyForms();
+    startup::DestroyForms();
     boxes.reset();
     exeDir.reset();
 }

@@ -9,6 +9,9 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 
+using process::ChildProcess;
+using process::ChildReapingGuard;
+
 namespace {
 
 bool NoChildLeft() {
@@ -17,7 +20,7 @@ bool NoChildLeft() {
 }
 
 ChildProcess SpawnFake(int& error) {
-    const UniqueFd devNull(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    const app::UniqueFd devNull(::open("/dev/null", O_WRONLY | O_CLOEXEC));
     return ChildProcess::Spawn(test_support::FakeConverterPath(), {"pdf2djvu"}, devNull.Get(),
                                error);
 }

@@ -1,6 +1,8 @@
 #include "process/last_line.h"
 #include "tests/support/test_support.h"
 
+using process::LastLine;
+
 class TestLastLine : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -1,4 +1,4 @@
-#include "process/output_window.h"
+#include "app/output_window.h"
 #include "process/run_process.h"
 #include "tests/support/test_support.h"
 
@@ -16,7 +16,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-Q_DECLARE_METATYPE(RunOutcome::Ending)
+Q_DECLARE_METATYPE(process::RunOutcome::Ending)
+
+using app::OutputWindow;
+using process::RunOutcome;
+using process::RunProcess;
 
 namespace {
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QStringDecoder>
+#include <string_view>
+
+namespace app {
+
+// Shows a visible converter's output as it comes, like a console would: a plain top-level
+// window, monospaced, read-only, following the end of the text. It is not modal, so the
+// program's other windows stay usable beside it.
+class OutputWindow : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit OutputWindow(const QString& title);
+
+    // Adds bytes of output; a character split between two calls is put together.
+    void Append(std::string_view bytes);
+
+private:
+    QStringDecoder decoder_;
+};
+
+} // namespace app

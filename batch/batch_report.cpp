@@ -1,0 +1,50 @@
+#include "batch/batch_report.h"
+
+namespace batch {
+
+namespace {
+
+std::string WhyNotConverted(const EntryResult& result) {
+    const process::RunOutcome& run = result.run;
+    switch (result.state) {
+    case EntryResult::State::Converted:
+        break;
+    case EntryResult::State::ConverterFailed:
+        if (!run.lastLine.empty())
+            return run.lastLine;
+        if (run.ending == process::RunOutcome::Ending::NotStarted)
+            return "the converter could not be started";
+        if (run.ending == process::RunOutcome::Ending::Signalled)
+            return "the converter was stopped by signal " + std::to_string(run.code);
+        if (run.ending == process::RunOutcome::Ending::Unknown)
+            return "it is not known how the converter ended";
+        return "the converter failed with exit status " + std::to_string(run.code);
+    case EntryResult::State::NoOutput:
+        return "the converter wrote no DjVu file";
+    case EntryResult::State::CopyFailed:
+        return "the DjVu file could not be placed beside the PDF; it was left at " + result.leftAt;
+    }
+    return {};
+}
+
+} // namespace
+
+void BatchReport::Add(const std::string& pdfPath, const EntryResult& result) {
+    ++attempted_;
+    if (result.state == EntryResult::State::Converted)
+        ++converted_;
+    else
+        failures_.push_back(pdfPath + ": " + WhyNotConverted(result));
+}
+
+std::string BatchReport::Text() const {
+    if (AllConverted())
+        return kAllConvertedMessage;
+    std::string text = "Converted " + std::to_string(converted_) + " of " +
+                       std::to_string(attempted_) + " PDF files. Not converted:";
+    for (const std::string& failure : failures_)
+        text += "\n" + failure;
+    return text;
+}
+
+} // namespace batch

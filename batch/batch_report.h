@@ -1,0 +1,32 @@
+#pragma once
+
+#include "batch/convert_entry.h"
+
+#include <string>
+#include <vector>
+
+namespace batch {
+
+// Collects what became of each PDF of a batch and words the closing message.
+class BatchReport {
+public:
+    void Add(const std::string& pdfPath, const EntryResult& result);
+
+    bool AllConverted() const { return failures_.empty(); }
+
+    // The message that closes the batch: the well-known one when every PDF got its DjVu file;
+    // otherwise how many were converted and which were not, and why, so that a failure is
+    // never reported as success.
+    std::string Text() const;
+
+private:
+    int attempted_ = 0;
+    int converted_ = 0;
+    std::vector<std::string> failures_;
+};
+
+// The closing message of a batch in which every PDF was converted.
+inline constexpr const char* kAllConvertedMessage =
+    "All Convertions done! The djvu files are in the same directories where the pdf are.";
+
+} // namespace batch

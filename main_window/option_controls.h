@@ -1,0 +1,18 @@
+#pragma once
+
+#include "options/conversion_options.h"
+
+namespace Ui {
+class FormQuillmere;
+}
+
+// The ten options live in the main window's controls; these are the one place where they are
+// read from them and written to them.
+
+// The options as the controls show them.
+options::ConversionOptions ReadOptions(Ui::FormQuillmere& controls);
+
+// Sets the controls to the options, in the settings file's order: a field holds its value
+// within its range, and a changed "Select Pages" runs its click handler before the page
+// numbers are set.
+void WriteOptions(Ui::FormQuillmere& controls, const options::ConversionOptions& values);

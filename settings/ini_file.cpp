@@ -1,0 +1,343 @@
+#include "settings/ini_file.h"
+
+#include "app/app_error.h"
+#include "app/unique_fd.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace settings {
+
+namespace {
+
+// Removes a file that is not yet in its place, unless told it now is.
+class RemoveUnlessKept {
+public:
+    explicit RemoveUnlessKept(std::string path) : path_(std::move(path)) {}
+    ~RemoveUnlessKept() {
+        if (!path_.empty())
+            ::unlink(path_.c_str());
+    }
+    RemoveUnlessKept(const RemoveUnlessKept&) = delete;
+    RemoveUnlessKept& operator=(const RemoveUnlessKept&) = delete;
+
+    void Keep() { path_.clear(); }
+
+private:
+    std::string path_;
+};
+
+template <typename Call> auto RetryOnInterrupt(Call call) {
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR)
+            return result;
+    }
+}
+
+app::AppError UnableToOpen(const std::string& path) {
+    return app::AppError("Unable to open file \"" + path + "\"");
+}
+
+app::AppError UnableToCreate(const std::string& path) {
+    return app::AppError("Unable to create file \"" + path + "\"");
+}
+
+app::AppError StreamWriteError() {
+    return app::AppError("Stream write error");
+}
+
+// Blanks and control characters: codes 0 to 32.
+bool IsTrimmed(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsTrimmed(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsTrimmed(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Equal but for the letter case of A to Z; all other bytes must match exactly.
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The whole content of an existing file. Anything but a regular file is refused, so that a
+// FIFO or a device in the file's place cannot stall the program.
+std::string ReadWholeFile(const std::string& path) {
+    app::UniqueFd fd(RetryOnInterrupt(
+        [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); }));
+    struct stat status {};
+    if (!fd.IsOpen() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+        throw UnableToOpen(path);
+    std::string content;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t count =
+            RetryOnInterrupt([&] { return ::read(fd.Get(), buffer, sizeof buffer); });
+        if (count < 0)
+            throw UnableToOpen(path);
+        if (count == 0)
+            return content;
+        content.append(buffer, std::size_t(count));
+    }
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t count =
+            RetryOnInterrupt([&] { return ::write(fd, data.data(), data.size()); });
+        if (count <= 0)
+            return false;
+        data.remove_prefix(std::size_t(count));
+    }
+    return true;
+}
+
+// Where a write goes: through a symbolic link to the file it names, so the link stays a link.
+std::string WriteTarget(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            std::string target(resolved);
+            std::free(resolved);
+            return target;
+        }
+    }
+    return path;
+}
+
+std::string DirectoryPart(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NamePart(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string RandomSuffix() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::string suffix(8, ' ');
+    for (char& c : suffix)
+        c = kLetters[pick(generator)];
+    return suffix;
+}
+
+// Makes a rename in the directory durable. A file system that cannot sync directories has
+// already put the file in place, so a failure here changes nothing for the caller.
+void SyncDirectory(const std::string& directory) {
+    const std::string name = directory.empty() ? "." : directory;
+    app::UniqueFd fd(
+        RetryOnInterrupt([&] { return ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+    if (fd.IsOpen())
+        ::fsync(fd.Get());
+}
+
+} // namespace
+
+IniFile::IniFile(std::string path) : path_(std::move(path)) {
+    if (FileExists(path_))
+        sections_ = Parse(ReadWholeFile(path_));
+}
+
+IniFile IniFile::FromText(std::string_view text) {
+    IniFile file;
+    file.sections_ = Parse(text);
+    return file;
+}
+
+bool IniFile::FileExists(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+std::vector<IniFile::Section> IniFile::Parse(std::string_view text) {
+    std::vector<Section> sections;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        std::size_t end = position;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        const std::string_view line = Trim(text.substr(position, end - position));
+        // A line ends at CR, at LF, or at CR followed by LF.
+        position = end;
+        if (position < text.size())
+            position += text.compare(position, 2, "\r\n") == 0 ? 2 : 1;
+
+        if (line.empty())
+            continue;
+        if (line.front() == ';') {
+            if (sections.empty())
+                sections.push_back(Section{true, std::string(), {}});
+            sections.back().lines.push_back(Line{true, std::string(), std::string(line)});
+            continue;
+        }
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            sections.push_back(Section{false, std::string(line.substr(1, line.size() - 2)), {}});
+            continue;
+        }
+        if (sections.empty())
+            continue; // before both the first header and the first comment: dropped
+        Line keyLine;
+        const auto equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            keyLine.value = std::string(line);
+        } else {
+            keyLine.key = std::string(Trim(line.substr(0, equals)));
+            std::string_view value = Trim(line.substr(equals + 1));
+            if (value.size() > 1 && (value.front() == '"' || value.front() == '\'') &&
+                value.back() == value.front())
+                value = value.substr(1, value.size() - 2);
+            keyLine.value = std::string(value);
+        }
+        sections.back().lines.push_back(std::move(keyLine));
+    }
+    return sections;
+}
+
+std::string IniFile::Format(const std::vector<Section>& sections) {
+    std::string text;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const Section& section = sections[i];
+        if (!section.leadingBlock)
+            text += "[" + section.name + "]\r\n";
+        for (const Line& line : section.lines) {
+            if (!line.comment)
+                text += line.key + "=";
+            text += line.value + "\r\n";
+        }
+        if (i + 1 < sections.size() && !section.leadingBlock)
+            text += "\r\n";
+    }
+    return text;
+}
+
+const IniFile::Section* IniFile::FindSection(std::string_view name) const {
+    for (const Section& section : sections_) {
+        if (!section.leadingBlock && SameName(section.name, name))
+            return &section;
+    }
+    return nullptr;
+}
+
+IniFile::Section* IniFile::FindSection(std::string_view name) {
+    return const_cast<Section*>(std::as_const(*this).FindSection(name));
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
+    if (const Section* found = FindSection(section)) {
+        for (const Line& line : found->lines) {
+            if (!line.comment && SameName(line.key, key))
+                return line.value;
+        }
+    }
+    return std::string(defaultValue);
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    Section* target = FindSection(section);
+    if (!target) {
+        sections_.push_back(Section{false, std::string(section), {}});
+        target = &sections_.back();
+    }
+    Line* existing = nullptr;
+    for (Line& line : target->lines) {
+        if (!line.comment && SameName(line.key, key)) {
+            existing = &line;
+            break;
+        }
+    }
+    if (existing)
+        existing->value = std::string(value);
+    else
+        target->lines.push_back(Line{false, std::string(key), std::string(value)});
+    // The written form is what a reader of the file sees, so the object takes it in again.
+    written_ = Format(sections_);
+    hasWritten_ = true;
+    sections_ = Parse(written_);
+}
+
+std::string IniFile::Text() const {
+    return hasWritten_ ? written_ : Format(sections_);
+}
+
+void IniFile::UpdateFile() const {
+    const std::string content = Text();
+    const std::string target = WriteTarget(path_);
+
+    struct stat old {};
+    bool replacing = false;
+    if (::stat(target.c_str(), &old) == 0) {
+        // A file without write bits is read-only for everyone, root included; the rename
+        // below would otherwise replace it, as it would one that this user may not write.
+        if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 ||
+            ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            throw UnableToCreate(path_);
+        replacing = true;
+    } else if (errno != ENOENT) {
+        throw UnableToCreate(path_);
+    }
+
+    // The new content goes to a new file beside the old one first: a crash, a kill or a full
+    // disk then leaves the old file or the new one, never a part of either.
+    const std::string directory = DirectoryPart(target);
+    const std::string stem = directory + "." + NamePart(target) + ".";
+    std::string temporaryPath;
+    app::UniqueFd fd;
+    for (int attempt = 0; attempt < 100 && !fd.IsOpen(); ++attempt) {
+        temporaryPath = stem + RandomSuffix();
+        fd.Reset(RetryOnInterrupt([&] {
+            return ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                          0666);
+        }));
+        if (!fd.IsOpen() && errno != EEXIST)
+            throw UnableToCreate(path_);
+    }
+    if (!fd.IsOpen())
+        throw UnableToCreate(path_);
+    RemoveUnlessKept temporary(temporaryPath);
+
+    if (replacing) {
+        struct stat fresh {};
+        if (::fstat(fd.Get(), &fresh) == 0 &&
+            (fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid)) {
+            // Keeping the owner takes privileges that a user may lack; the bits still follow.
+            if (::fchown(fd.Get(), old.st_uid, old.st_gid) != 0) {
+            }
+        }
+        if (::fchmod(fd.Get(), old.st_mode & 07777) != 0)
+            throw UnableToCreate(path_);
+    }
+    if (!WriteAll(fd.Get(), content) || ::fsync(fd.Get()) != 0 || !fd.Close())
+        throw StreamWriteError();
+    if (::rename(temporaryPath.c_str(), target.c_str()) != 0)
+        throw UnableToCreate(path_);
+    temporary.Keep();
+    SyncDirectory(directory);
+}
+
+} // namespace settings

@@ -1,0 +1,5 @@
+#include "startup/start_up.h"
+
+int main(int argc, char** argv) {
+    return startup::RunProgram(argc, argv);
+}

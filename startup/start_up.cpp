@@ -1,0 +1,44 @@
+#include "startup/start_up.h"
+
+#include "about/form_about.h"
+#include "app/application.h"
+#include "app/error_box.h"
+#include "main_window/form_quillmere.h"
+
+namespace startup {
+
+void CreateForms() {
+    FormQuillmere = new TFormQuillmere();
+    FormAbout = new TFormAbout();
+}
+
+void DestroyForms() {
+    delete FormAbout;
+    FormAbout = nullptr;
+    delete FormQuillmere;
+    FormQuillmere = nullptr;
+}
+
+int RunProgram(int argc, char** argv) {
+    app::Application application(argc, argv);
+    return RunForms();
+}
+
+int RunForms() {
+    try {
+        CreateForms();
+    } catch (...) {
+        // A window that cannot be built ends the program, whatever the answer to the box.
+        app::HandleCurrentException();
+        DestroyForms();
+        return 1;
+    }
+    FormQuillmere->show();
+    FormQuillmere->raise();
+    FormQuillmere->activateWindow();
+    const int status = QCoreApplication::exec();
+    DestroyForms();
+    return status;
+}
+
+} // namespace startup

@@ -1,0 +1,419 @@
+#include "files/copy_file_keep_date.h"
+#include "tests/support/test_support.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using files::CopyFileKeepDate;
+
+using test_support::ReadFile;
+using test_support::WriteFile;
+
+static_assert(sizeof(off_t) >= 8, "file sizes must be 64-bit");
+
+namespace {
+
+constexpr qint64 kEvenSecond = 1000000000; // 2001-09-09 01:46:40 UTC
+
+// Bytes that differ from block to block, so a lost, doubled or shifted block shows.
+std::string Pattern(qint64 size) {
+    std::string bytes(std::size_t(size), '\0');
+    quint32 state = 12345;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = char(state >> 16);
+    }
+    return bytes;
+}
+
+struct stat StatOf(const std::string& path) {
+    struct stat result {};
+    if (::lstat(path.c_str(), &result) != 0)
+        result.st_mode = 0;
+    return result;
+}
+
+bool Exists(const std::string& path) {
+    return StatOf(path).st_mode != 0;
+}
+
+void SetMtime(const std::string& path, qint64 seconds, long nanoseconds = 0) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(seconds), nanoseconds}};
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+        qFatal("cannot set the time of %s", path.c_str());
+}
+
+void SetMode(const std::string& path, mode_t mode) {
+    if (::chmod(path.c_str(), mode) != 0)
+        qFatal("cannot set the mode of %s", path.c_str());
+}
+
+int OpenDescriptorCount() {
+    int count = 0;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
+        while (::readdir(dir) != nullptr)
+            ++count;
+        ::closedir(dir);
+    }
+    return count;
+}
+
+// Sets the time zone for its lifetime.
+class TimeZone {
+public:
+    explicit TimeZone(const QByteArray& zone) {
+        if (const char* old = std::getenv("TZ"))
+            old_ = old;
+        ::setenv("TZ", zone.constData(), 1);
+        ::tzset();
+    }
+    ~TimeZone() {
+        if (old_)
+            ::setenv("TZ", old_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
+// Lets this process write no file beyond `bytes` for its lifetime; writes past it fail.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            qFatal("cannot limit the file size");
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+class TestCopyFileKeepDate : public QObject {
+    Q_OBJECT
+
+    std::optional<QTemporaryDir> dir_;
+    int descriptors_ = 0;
+
+    std::string Path(const std::string& name) const {
+        return QFile::encodeName(dir_->path()).toStdString() + "/" + name;
+    }
+
+    // A source file with the given bytes, written at an even second.
+    std::string MakeSource(const std::string& bytes, const std::string& name = "out.djvu") {
+        const std::string path = Path(name);
+        WriteFile(path, bytes);
+        SetMtime(path, kEvenSecond);
+        return path;
+    }
+
+private Q_SLOTS:
+    void init() {
+        dir_.emplace();
+        QVERIFY(dir_->isValid());
+        QVERIFY(QDir().mkpath(dir_->path() + "/pdfs"));
+        descriptors_ = OpenDescriptorCount();
+    }
+
+    // Every way through the copy, good or bad, must leave no descriptor open.
+    void cleanup() {
+        QCOMPARE(OpenDescriptorCount(), descriptors_);
+        dir_.reset();
+    }
+
+    void copiesEveryByte_data() {
+        QTest::addColumn<qint64>("size");
+        for (const qint64 size : {0, 1, 2047, 2048, 2049, 4096, 4097, 3 * 1024 * 1024 + 5})
+            QTest::addRow("%lld bytes", size) << size;
+    }
+    void copiesEveryByte() {
+        QFETCH(qint64, size);
+        const std::string bytes = Pattern(size);
+        const std::string source = MakeSource(bytes);
+        const std::string target = Path("pdfs/out.djvu");
+
+        QVERIFY(CopyFileKeepDate(source, target));
+
+        QVERIFY(ReadFile(target) == bytes);
+        QCOMPARE(qint64(StatOf(target).st_mtim.tv_sec), kEvenSecond);
+        QVERIFY(ReadFile(source) == bytes);
+    }
+
+    void replacesALargerTarget() {
+        const std::string source = MakeSource("new");
+        const std::string target = Path("pdfs/out.djvu");
+        WriteFile(target, Pattern(10000));
+
+        QVERIFY(CopyFileKeepDate(source, target));
+
+        QCOMPARE(ReadFile(target), std::string("new"));
+    }
+
+    void carriesTheTimeToTheEvenSecond_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<int>("nanoseconds");
+        QTest::addColumn<bool>("carried");
+        QTest::addColumn<qint64>("expected");
+
+        const QByteArray utc = "UTC0";
+        const QByteArray east = "EAST-2";           // two hours ahead of UTC
+        const QByteArray oddOffset = "ODD-0:00:01"; // one second ahead of UTC
+        const qint64 first = 315532800;             // 1980-01-01 00:00:00
+        const qint64 last = 4354819199;             // 2107-12-31 23:59:59
+        QTest::newRow("even second kept") << utc << kEvenSecond << 0 << true << kEvenSecond;
+        QTest::newRow("odd second") << utc << kEvenSecond + 1 << 0 << true << kEvenSecond;
+        QTest::newRow("fraction") << utc << kEvenSecond << 999999999 << true << kEvenSecond;
+        QTest::newRow("odd second and fraction")
+            << utc << kEvenSecond + 3 << 500000000 << true << kEvenSecond + 2;
+        QTest::newRow("odd local second")
+            << oddOffset << kEvenSecond << 0 << true << kEvenSecond - 1;
+        QTest::newRow("first DOS second") << utc << first << 0 << true << first;
+        QTest::newRow("last DOS second") << utc << last << 0 << true << last - 1;
+        QTest::newRow("before 1980") << utc << first - 1 << 0 << false << qint64(0);
+        QTest::newRow("after 2107") << utc << last + 1 << 0 << false << qint64(0);
+        QTest::newRow("before 1980 in UTC, 1980 here")
+            << east << first - 3600 << 0 << true << first - 3600;
+        QTest::newRow("2107 in UTC, 2108 here") << east << last - 3600 << 0 << false << qint64(0);
+        QTest::newRow("before 1970") << utc << qint64(-86401) << 0 << false << qint64(0);
+    }
+    void carriesTheTimeToTheEvenSecond() {
+        QFETCH(QByteArray, zone);
+        QFETCH(qint64, seconds);
+        QFETCH(int, nanoseconds);
+        QFETCH(bool, carried);
+        QFETCH(qint64, expected);
+        const TimeZone timeZone(zone);
+        const std::string source = MakeSource("content");
+        SetMtime(source, seconds, nanoseconds);
+        const std::string target = Path("pdfs/out.djvu");
+        const time_t before = ::time(nullptr);
+
+        QVERIFY(CopyFileKeepDate(source, target));
+
+        const timespec written = StatOf(target).st_mtim;
+        if (carried) {
+            QCOMPARE(qint64(written.tv_sec), expected);
+            QCOMPARE(written.tv_nsec, 0L);
+        } else {
+            // The target keeps the time of its own writing.
+            QVERIFY2(written.tv_sec >= before - 2, qPrintable(QString::number(written.tv_sec)));
+        }
+        QCOMPARE(ReadFile(target), std::string("content"));
+    }
+
+    void carriesThePermissionBits_data() {
+        QTest::addColumn<uint>("mode");
+        QTest::newRow("read-only") << uint(0444);
+        QTest::newRow("owner read-only") << uint(0400);
+        QTest::newRow("executable") << uint(0755);
+        QTest::newRow("private") << uint(0600);
+        QTest::newRow("group writable") << uint(0664);
+    }
+    void carriesThePermissionBits() {
+        QFETCH(uint, mode);
+        const std::string source = MakeSource("content");
+        SetMode(source, mode);
+        const std::string target = Path("pdfs/out.djvu");
+
+        QVERIFY(CopyFileKeepDate(source, target));
+
+        QCOMPARE(uint(StatOf(target).st_mode & 07777), mode);
+        // The time is set before the mode, so a read-only copy carries it as well.
+        QCOMPARE(qint64(StatOf(target).st_mtim.tv_sec), kEvenSecond);
+        QCOMPARE(ReadFile(target), std::string("content"));
+    }
+
+    void refusesEqualPaths() {
+        const std::string source = MakeSource("content");
+
+        QVERIFY(!CopyFileKeepDate(source, source));
+
+        QCOMPARE(ReadFile(source), std::string("content"));
+        QCOMPARE(qint64(StatOf(source).st_mtim.tv_sec), kEvenSecond);
+    }
+
+    void refusesTheSameFileByAnotherPath_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("hard link") << "hard link";
+        QTest::newRow("target links to the source") << "target symlink";
+        QTest::newRow("source links to the target") << "source symlink";
+        QTest::newRow("path through ..") << "dot dot";
+        QTest::newRow("doubled slash") << "double slash";
+    }
+    void refusesTheSameFileByAnotherPath() {
+        QFETCH(QString, way);
+        const std::string bytes = Pattern(5000);
+        const std::string file = MakeSource(bytes);
+        std::string source = file;
+        std::string target;
+        if (way == "hard link") {
+            target = Path("pdfs/out.djvu");
+            QCOMPARE(::link(file.c_str(), target.c_str()), 0);
+        } else if (way == "target symlink") {
+            target = Path("pdfs/out.djvu");
+            QCOMPARE(::symlink(file.c_str(), target.c_str()), 0);
+        } else if (way == "source symlink") {
+            source = Path("pdfs/out.djvu");
+            QCOMPARE(::symlink(file.c_str(), source.c_str()), 0);
+            target = file;
+        } else if (way == "dot dot") {
+            target = Path("pdfs/../out.djvu");
+        } else {
+            target = Path("/out.djvu");
+        }
+        SetMode(file, 0600);
+
+        QVERIFY(!CopyFileKeepDate(source, target));
+
+        QVERIFY(ReadFile(file) == bytes);
+        QCOMPARE(qint64(StatOf(file).st_mtim.tv_sec), kEvenSecond);
+        QCOMPARE(uint(StatOf(file).st_mode & 07777), uint(0600));
+    }
+
+    void refusesABadSource_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("directory") << "directory";
+        QTest::newRow("FIFO, which must not stall the copy") << "fifo";
+    }
+    void refusesABadSource() {
+        QFETCH(QString, kind);
+        const std::string source = Path("out.djvu");
+        if (kind == "directory")
+            QVERIFY(QDir().mkdir(QFile::decodeName(source.c_str())));
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(source.c_str(), 0644), 0);
+        const std::string target = Path("pdfs/out.djvu");
+
+        QVERIFY(!CopyFileKeepDate(source, target));
+
+        QVERIFY(!Exists(target));
+    }
+
+    void refusesABadTarget_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing directory") << "missing directory";
+        QTest::newRow("directory in its place") << "directory";
+        QTest::newRow("read-only file") << "read-only";
+        QTest::newRow("read-only executable") << "read-only executable";
+    }
+    void refusesABadTarget() {
+        QFETCH(QString, kind);
+        const std::string bytes = Pattern(3000);
+        const std::string source = MakeSource(bytes);
+        std::string target = Path("pdfs/out.djvu");
+        const std::string old = "old content";
+        if (kind == "missing directory")
+            target = Path("missing/out.djvu");
+        else if (kind == "directory")
+            QVERIFY(QDir().mkdir(QFile::decodeName(target.c_str())));
+        else
+            WriteFile(target, old);
+        if (kind == "read-only")
+            SetMode(target, 0444);
+        if (kind == "read-only executable")
+            SetMode(target, 0555);
+
+        QVERIFY(!CopyFileKeepDate(source, target));
+
+        QVERIFY(ReadFile(source) == bytes);
+        if (kind == "missing directory")
+            QVERIFY(!Exists(Path("missing")));
+        else if (kind == "directory")
+            QVERIFY(S_ISDIR(StatOf(target).st_mode));
+        else
+            QCOMPARE(ReadFile(target), old);
+    }
+
+    // The file-size limit makes the target refuse bytes past `limit`. For the source of more
+    // than 2 GiB (sparse, so it costs nothing) a target of exactly `limit` bytes shows that the
+    // whole 64-bit size was taken: a size cut to 32 bits would be negative, or 3 bytes.
+    void stopsWhenAWriteFails_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("small source") << qint64(10000) << qint64(3000);
+        QTest::newRow("source over 2 GiB") << (qint64(1) << 31) + 3 << qint64(65536);
+    }
+    void stopsWhenAWriteFails() {
+        QFETCH(qint64, size);
+        QFETCH(qint64, limit);
+        const std::string source = Path("out.djvu");
+        std::string bytes;
+        if (size < limit * 10) {
+            bytes = Pattern(size);
+            WriteFile(source, bytes);
+        } else {
+            WriteFile(source, std::string());
+            if (::truncate(source.c_str(), off_t(size)) != 0)
+                QSKIP("the file system holds no file of this size");
+            bytes.assign(std::size_t(limit), '\0');
+        }
+        SetMtime(source, kEvenSecond);
+        SetMode(source, 0444);
+        const std::string target = Path("pdfs/out.djvu");
+
+        bool copied = true;
+        {
+            const FileSizeLimit fileSizeLimit{rlim_t(limit)};
+            copied = CopyFileKeepDate(source, target);
+        }
+
+        QVERIFY(!copied);
+        const struct stat written = StatOf(target);
+        QCOMPARE(qint64(written.st_size), limit);
+        QVERIFY(ReadFile(target) == bytes.substr(0, std::size_t(limit)));
+        // Neither the time nor the mode of the source was carried.
+        QVERIFY(written.st_mtim.tv_sec != kEvenSecond);
+        QVERIFY((written.st_mode & 0200) != 0);
+    }
+
+    // A sysfs file claims a size of a page but yields only a few bytes: the copy is incomplete.
+    void stopsWhenTheSourceEndsEarly() {
+        std::string source;
+        for (const char* candidate : {"/sys/kernel/uevent_seqnum", "/sys/kernel/address_bits"}) {
+            const struct stat found = StatOf(candidate);
+            if (S_ISREG(found.st_mode) && found.st_size > qint64(ReadFile(candidate).size())) {
+                source = candidate;
+                break;
+            }
+        }
+        if (source.empty())
+            QSKIP("no file here that yields fewer bytes than its size");
+        const std::string target = Path("pdfs/out.djvu");
+
+        QVERIFY(!CopyFileKeepDate(source, target));
+
+        QVERIFY(Exists(target));
+        QVERIFY(qint64(StatOf(target).st_size) < qint64(StatOf(source).st_size));
+    }
+};
+
+QUILLMERE_TEST_MAIN(TestCopyFileKeepDate)
+#include "test_copy_file_keep_date.moc"

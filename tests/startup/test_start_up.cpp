@@ -1,0 +1,125 @@
+// Start-up: both windows built before the loop, only the main one shown, the loop ended by
+// closing the main window, and an error at creation reported before any window shows.
+#include "about/form_about.h"
+#include "app/error_box.h"
+#include "main_window/form_quillmere.h"
+#include "startup/start_up.h"
+#include "tests/support/test_support.h"
+#include "ui_form_quillmere.h"
+
+#include <QTimer>
+
+namespace {
+
+bool AnyWindowVisible() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void runsUntilTheMainWindowCloses();
+    void closingTheAboutWindowOnlyHidesIt();
+    void creationErrorIsShownBeforeAnyWindow_data();
+    void creationErrorIsShownBeforeAnyWindow();
+};
+
+void TestStartUp::cleanup() {
+    app::testing::SetExitHandler(nullptr);
+    app::testing::ResetTerminated();
+}
+
+void TestStartUp::runsUntilTheMainWindowCloses() {
+    test_support::TempExeDir exeDir;
+    test_support::ScriptedBoxes boxes;
+    bool mainShownAboutHidden = false;
+    QTimer::singleShot(0, this, [&] {
+        mainShownAboutHidden =
+            FormQuillmere && FormQuillmere->isVisible() && FormAbout && !FormAbout->isVisible();
+        FormQuillmere->Controls().ButtonAbout->click(); // the About window goes with the program
+        FormQuillmere->close();
+    });
+    QCOMPARE(startup::RunForms(), 0);
+    QVERIFY(mainShownAboutHidden);
+    QVERIFY(!FormQuillmere);
+    QVERIFY(!FormAbout);
+    QVERIFY(boxes.Shown().empty());
+    // Closing the main window wrote the options.
+    QCOMPARE(test_support::ReadFile(exeDir.Dir() + "QuillmereSettings.ini"),
+             std::string("[Settings]\r\nResolution=300\r\nIsAntialias=0\r\nIsNoMetadata=0\r\n"
+                         "IsNoOutline=0\r\nIsNoHyperlinks=0\r\nIsNoText=0\r\nIsHide=0\r\n"
+                         "IsSelectPages=0\r\nFromPage=1\r\nToPage=1\r\n"));
+}
+
+void TestStartUp::closingTheAboutWindowOnlyHidesIt() {
+    test_support::TempExeDir exeDir;
+    bool stillRunning = false;
+    QTimer::singleShot(0, this, [&] {
+        FormQuillmere->Controls().ButtonAbout->click();
+        FormAbout->close();
+        QTimer::singleShot(50, this, [&] {
+            stillRunning = FormQuillmere->isVisible() && !FormAbout->isVisible();
+            FormQuillmere->close();
+        });
+    });
+    QCOMPARE(startup::RunForms(), 0);
+    QVERIFY(stillRunning);
+}
+
+void TestStartUp::creationErrorIsShownBeforeAnyWindow_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("OK goes on") << int(app::ButtonOk);
+    QTest::newRow("Cancel ends the program") << int(app::ButtonCancel);
+}
+
+void TestStartUp::creationErrorIsShownBeforeAnyWindow() {
+    QFETCH(int, answer);
+    test_support::TempExeDir exeDir;
+    const std::string settings = exeDir.Dir() + "QuillmereSettings.ini";
+    const std::string bad =
+        "[Settings]\r\nResolution=600\r\nIsAntialias=-1\r\nIsNoMetadata=maybe\r\n";
+    test_support::WriteFile(settings, bad);
+
+    bool windowVisibleAtBox = true;
+    std::string boxText;
+    app::testing::SetBoxHandler([&](const app::BoxRequest& request) {
+        windowVisibleAtBox = AnyWindowVisible();
+        boxText = request.text;
+        return answer;
+    });
+    int exitStatus = -1;
+    app::testing::SetExitHandler([&](int status) { exitStatus = status; });
+    bool shownWithValuesReadSoFar = false;
+    if (answer == app::ButtonCancel) {
+        // Ending the program is the exit handler's; the windows are never shown.
+        startup::CreateForms();
+        QCOMPARE(exitStatus, 1);
+        QVERIFY(!AnyWindowVisible());
+        startup::DestroyForms();
+        QCOMPARE(test_support::ReadFile(settings), bad);
+    } else {
+        QTimer::singleShot(0, this, [&] {
+            auto& c = FormQuillmere->Controls();
+            shownWithValuesReadSoFar = FormQuillmere->isVisible() &&
+                                       c.JvValidateEditRes->value() == 600 &&
+                                       c.CheckBoxAntialias->isChecked();
+            FormQuillmere->close();
+        });
+        QCOMPARE(startup::RunForms(), 0);
+        QCOMPARE(exitStatus, -1);
+        QVERIFY(shownWithValuesReadSoFar);
+    }
+    app::testing::SetBoxHandler(nullptr);
+    QVERIFY(!windowVisibleAtBox);
+    QCOMPARE(boxText, std::string("\"maybe\" is not a valid boolean.\n\nPress OK to ignore and "
+                                  "risk data corruption.\nPress Cancel to kill the program."));
+}
+
+QUILLMERE_TEST_MAIN(TestStartUp)
+#include "test_start_up.moc"

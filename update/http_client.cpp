@@ -1,0 +1,180 @@
+#include "update/http_client.h"
+
+#include "app/app_error.h"
+
+#include <cstring>
+#include <strings.h>
+#include <utility>
+
+namespace update {
+
+namespace {
+
+bool failNextHandle = false;
+
+// A libcurl string list, freed with its owner.
+class StringList {
+public:
+    StringList() = default;
+    ~StringList() { curl_slist_free_all(list_); }
+    StringList(const StringList&) = delete;
+    StringList& operator=(const StringList&) = delete;
+
+    bool Append(const std::string& line) {
+        curl_slist* grown = curl_slist_append(list_, line.c_str());
+        if (!grown)
+            return false;
+        list_ = grown;
+        return true;
+    }
+    curl_slist* Get() const { return list_; }
+
+private:
+    curl_slist* list_ = nullptr;
+};
+
+// libcurl's global set-up runs once per process, before the first handle; it is never undone
+// because a later checker may need it again.
+bool GlobalInitDone() {
+    static const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+    return code == CURLE_OK;
+}
+
+std::string WithoutLineEnd(std::string line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+} // namespace
+
+std::string HostHeaderValue(const std::string& host, int port) {
+    return port == 80 ? host : host + ":" + std::to_string(port);
+}
+
+HttpClient::HttpClient() {
+    if (std::exchange(failNextHandle, false) || !GlobalInitDone() || !(handle_ = curl_easy_init()))
+        throw app::AppError("The HTTP client could not be created");
+}
+
+HttpClient::~HttpClient() {
+    curl_easy_cleanup(handle_);
+}
+
+std::size_t HttpClient::OnHeader(char* data, std::size_t size, std::size_t count, void* transfer) {
+    const std::size_t length = size * count;
+    auto& gathered = *static_cast<Transfer*>(transfer);
+    try {
+        // Every reply starts with its status line; an interim reply (100) is followed by the
+        // one that counts, so only the latest reply's status line and headers are kept.
+        if (length >= 5 && std::memcmp(data, "HTTP/", 5) == 0) {
+            gathered.statusLine = WithoutLineEnd(std::string(data, length));
+            gathered.hasLocation = false;
+        } else if (length >= 9 && strncasecmp(data, "Location:", 9) == 0) {
+            gathered.hasLocation = true;
+        }
+    } catch (...) {
+        return 0; // nothing may be thrown through libcurl; this ends the transfer instead
+    }
+    return length;
+}
+
+std::size_t HttpClient::OnBody(char* data, std::size_t size, std::size_t count, void* transfer) {
+    const std::size_t length = size * count;
+    auto& gathered = *static_cast<Transfer*>(transfer);
+    // A reply without a length is only stopped here.
+    if (length > gathered.maxBody - gathered.body.size()) {
+        gathered.bodyTooLarge = true;
+        return 0;
+    }
+    try {
+        gathered.body.append(data, length);
+    } catch (...) {
+        return 0;
+    }
+    return length;
+}
+
+HttpResult HttpClient::Get(const HttpRequest& request) {
+    transfer_ = Transfer{};
+    transfer_.maxBody = request.bounds.maxBody;
+    errorBuffer_[0] = '\0';
+    HttpResult result;
+
+    const std::string url =
+        "http://" + request.host + ":" + std::to_string(request.port) + "/" + request.path;
+    // Set whole, these replace the Host and Accept headers that libcurl would make itself.
+    StringList headers;
+    StringList connectTo;
+    bool listsMade = headers.Append("Host: " + HostHeaderValue(request.host, request.port)) &&
+                     headers.Append("Accept: text/html, */*") &&
+                     headers.Append("Accept-Encoding: identity") &&
+                     headers.Append("User-Agent: Mozilla/3.0 (compatible; Indy Library)");
+    if (request.port == 80 && request.port80Target > 0)
+        listsMade = listsMade && connectTo.Append(":80::" + std::to_string(request.port80Target));
+    if (!listsMade) {
+        result.message = curl_easy_strerror(CURLE_OUT_OF_MEMORY);
+        return result;
+    }
+
+    CURLcode code = CURLE_OK;
+    auto set = [&](CURLoption option, auto value) {
+        if (code == CURLE_OK)
+            code = curl_easy_setopt(handle_, option, value);
+    };
+    set(CURLOPT_URL, url.c_str());
+    // Only plain HTTP: no host text can turn the address into another scheme.
+    set(CURLOPT_PROTOCOLS_STR, "http");
+    set(CURLOPT_PATH_AS_IS, 1L);
+    set(CURLOPT_HTTPGET, 1L);
+    set(CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    set(CURLOPT_HTTPHEADER, headers.Get());
+    set(CURLOPT_CONNECT_TO, connectTo.Get());
+    // Straight to the host, even when the environment names a proxy.
+    set(CURLOPT_PROXY, "");
+    set(CURLOPT_FOLLOWLOCATION, 0L);
+    set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    set(CURLOPT_FRESH_CONNECT, 1L);
+    set(CURLOPT_FORBID_REUSE, 1L);
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_CONNECTTIMEOUT_MS, long(request.bounds.connect.count()));
+    set(CURLOPT_TIMEOUT_MS, long(request.bounds.whole.count()));
+    set(CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.bounds.maxBody));
+    set(CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
+    set(CURLOPT_HEADERDATA, static_cast<void*>(&transfer_));
+    set(CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer_));
+    set(CURLOPT_ERRORBUFFER, errorBuffer_.data());
+    if (code == CURLE_OK)
+        code = curl_easy_perform(handle_);
+    // The lists die with this call; the handle must not point at them afterwards.
+    curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    curl_easy_setopt(handle_, CURLOPT_CONNECT_TO, static_cast<curl_slist*>(nullptr));
+
+    if (code != CURLE_OK) {
+        if (transfer_.bodyTooLarge)
+            result.message = curl_easy_strerror(CURLE_FILESIZE_EXCEEDED);
+        else if (errorBuffer_[0] != '\0')
+            result.message = errorBuffer_.data();
+        else
+            result.message = curl_easy_strerror(code);
+        return result;
+    }
+    curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &result.status);
+    if (result.status >= 200 && result.status < 300 && !transfer_.hasLocation) {
+        result.outcome = HttpResult::Outcome::Ok;
+        result.body = std::move(transfer_.body);
+    } else {
+        result.outcome = HttpResult::Outcome::ErrorStatus;
+        result.message = transfer_.statusLine;
+    }
+    return result;
+}
+
+namespace testing {
+void FailNextHandle() {
+    failNextHandle = true;
+}
+} // namespace testing
+
+} // namespace update

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <curl/curl.h>
+#include <string>
+
+namespace update {
+
+// How long a fetch may take and how much it may bring. A version page is a few bytes, and the
+// fetch holds the GUI thread, so a dead or slow host must not freeze the program.
+struct HttpBounds {
+    std::chrono::milliseconds connect{10'000}; // resolving the host and connecting
+    std::chrono::milliseconds whole{30'000};   // the whole fetch, connecting included
+    std::size_t maxBody = 64 * 1024;           // bytes of body
+};
+
+// One GET of http://host:port/path.
+struct HttpRequest {
+    std::string host; // a host name alone: no scheme, port or path
+    std::string path; // without its leading "/"
+    int port = 80;
+    // Where the connection really goes when port 80 is asked for (0: port 80 itself). The URL
+    // and the "Host" header still name port 80.
+    int port80Target = 0;
+    HttpBounds bounds;
+};
+
+struct HttpResult {
+    enum class Outcome {
+        Ok,          // a 2xx reply without "Location": body holds it
+        ErrorStatus, // any other reply: status and, as message, its status line as sent
+        Failed,      // no complete reply: message is the transfer's own message
+    };
+    Outcome outcome = Outcome::Failed;
+    long status = 0;
+    std::string body;
+    std::string message;
+};
+
+// The "Host" header's value: the host alone on port 80, else the host, ":" and the port.
+std::string HostHeaderValue(const std::string& host, int port);
+
+// A plain HTTP/1.1 client over one libcurl handle, which it owns. It sends exactly the request
+// line and the headers Host, Accept, Accept-Encoding and User-Agent, over a new connection that
+// goes straight to the host (never through a proxy), and follows no redirect.
+class HttpClient {
+public:
+    // Throws app::AppError when libcurl cannot make a handle.
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Never throws for a failed fetch; the result tells what happened.
+    HttpResult Get(const HttpRequest& request);
+
+private:
+    // What the header and body callbacks gather during one transfer.
+    struct Transfer {
+        std::string statusLine; // of the latest reply, interim ones included
+        bool hasLocation = false;
+        std::string body;
+        std::size_t maxBody = 0;
+        bool bodyTooLarge = false;
+    };
+
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* transfer);
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* transfer);
+
+    CURL* handle_ = nullptr;
+    Transfer transfer_;
+    std::array<char, CURL_ERROR_SIZE> errorBuffer_{};
+};
+
+namespace testing {
+// Makes the next HttpClient fail as when libcurl cannot make a handle.
+void FailNextHandle();
+} // namespace testing
+
+} // namespace update

@@ -1,0 +1,87 @@
+#include "update/updater.h"
+
+#include "app/message_box.h"
+#include "app/shell.h"
+#include "update/http_client.h"
+
+#include <exception>
+
+namespace update {
+
+int UpdaterCount = 0;
+
+namespace {
+int port80Target = 0;
+HttpBounds bounds;
+} // namespace
+
+std::unique_ptr<TUpdater> TUpdater::CreateUpdater() {
+    if (UpdaterCount != 0) {
+        app::ShowMessage("Max Updaters created");
+        return nullptr;
+    }
+    return std::make_unique<TUpdater>();
+}
+
+TUpdater::TUpdater() {
+    ++UpdaterCount;
+    try {
+        client_ = std::make_unique<HttpClient>();
+    } catch (...) {
+        --UpdaterCount;
+        throw;
+    }
+}
+
+TUpdater::~TUpdater() {
+    --UpdaterCount;
+}
+
+std::string TUpdater::GetPage(const std::string& ServerHost, const std::string& PagePath,
+                              int ServerPort) {
+    HttpResult result;
+    try {
+        result = client_->Get({ServerHost, PagePath, ServerPort, port80Target, bounds});
+    } catch (const std::exception& error) {
+        result.message = error.what();
+    }
+    if (result.outcome == HttpResult::Outcome::Ok)
+        return result.body;
+
+    const bool notFound =
+        result.outcome == HttpResult::Outcome::ErrorStatus && result.status == 404;
+    const std::string text = notFound ? "Server Down. Retry later. Error : "
+                                      : "You are Offline. Connect to internet and retry. Error : ";
+    app::MessageDlg(text + result.message, app::DialogType::Information, {app::ButtonOk});
+    return {};
+}
+
+void TUpdater::CheckForUpdate(QWidget* OwnerWindow, const std::string& CurrentVersion,
+                              const std::string& ServerHost, const std::string& PagePath,
+                              const QString& ProgramPageUrl) {
+    const std::string page = GetPage(ServerHost, PagePath, 80);
+    if (page.empty())
+        return;
+    if (page == CurrentVersion) {
+        app::ShowMessage("No updates found.");
+        return;
+    }
+    const std::string prompt = "Update Found. Version :" + page + "\r" + "Update Now ?";
+    if (app::MessageDlg(prompt, app::DialogType::Custom, {app::ButtonYes, app::ButtonNo}) ==
+        app::ButtonYes)
+        app::ShellOpen(OwnerWindow, ProgramPageUrl);
+}
+
+namespace testing {
+void SetPort80Target(int port) {
+    port80Target = port;
+}
+
+void SetTimeBounds(std::chrono::milliseconds connect, std::chrono::milliseconds whole) {
+    const HttpBounds defaults;
+    bounds.connect = connect.count() > 0 ? connect : defaults.connect;
+    bounds.whole = whole.count() > 0 ? whole : defaults.whole;
+}
+} // namespace testing
+
+} // namespace update

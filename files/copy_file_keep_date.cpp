@@ -1,8 +1,10 @@
 #include "files/copy_file_keep_date.h"
 
 #include "app/unique_fd.h"
+#include "files/file_replacement.h"
+#include "files/retry_on_interrupt.h"
+#include "files/whole_file.h"
 
-#include <cerrno>
 #include <cstddef>
 #include <ctime>
 #include <fcntl.h>
@@ -25,47 +27,6 @@ constexpr std::size_t kBlockSize = 2048;
 constexpr time_t kFirstDosLocalSecond = 315532800; // 1980-01-01 00:00:00
 constexpr time_t kLastDosLocalSecond = 4354819199; // 2107-12-31 23:59:59
 
-template <typename Call> auto RetryOnInterrupt(Call call) {
-    for (;;) {
-        const auto result = call();
-        if (result >= 0 || errno != EINTR)
-            return result;
-    }
-}
-
-int OpenFile(const std::string& path, int flags, mode_t mode = 0) {
-    // Non-blocking so that a FIFO in either place cannot stall the GUI thread; anything but a
-    // regular file is refused after the open. For regular files the flag changes nothing.
-    return RetryOnInterrupt(
-        [&] { return ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode); });
-}
-
-// Opens the target for writing without truncating it, creating it when there is none.
-// `created` tells whether this call made the file.
-int OpenTarget(const std::string& path, bool& created) {
-    created = false;
-    int fd = OpenFile(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0) {
-        created = true;
-        return fd;
-    }
-    if (errno != EEXIST)
-        return -1;
-    return OpenFile(path, O_WRONLY);
-}
-
-// Writes all of a block; false when the system accepts no more.
-bool WriteBlock(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = RetryOnInterrupt([&] { return ::write(fd, data, size); });
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= std::size_t(written);
-    }
-    return true;
-}
-
 // Copies exactly `size` bytes from the source's current position into the target.
 bool CopyBlocks(int sourceFd, int targetFd, off_t size) {
     char block[kBlockSize];
@@ -77,11 +38,30 @@ bool CopyBlocks(int sourceFd, int targetFd, off_t size) {
         // No bytes while some remain means the source shrank under us: the copy is incomplete.
         if (got <= 0)
             return false;
-        if (!WriteBlock(targetFd, block, std::size_t(got)))
+        if (!WriteAll(targetFd, std::string_view(block, std::size_t(got))))
             return false;
         remaining -= got;
     }
     return true;
+}
+
+// Whether the file now at the target's path may be replaced: a missing file or a link may; the
+// source itself under another name (a hard or symbolic link to it, "..", letter case on a
+// case-insensitive file system) may not, nor anything but a regular file, nor a file without
+// any write bit or one that this user may not write. The write bits are checked explicitly,
+// since they do not stop a privileged user.
+bool MayReplace(const std::string& target, const struct stat& source) {
+    struct stat resolved {};
+    if (::stat(target.c_str(), &resolved) == 0 && resolved.st_dev == source.st_dev &&
+        resolved.st_ino == source.st_ino)
+        return false;
+    struct stat found {};
+    if (::lstat(target.c_str(), &found) != 0)
+        return errno == ENOENT;
+    if (S_ISLNK(found.st_mode))
+        return true;
+    return S_ISREG(found.st_mode) && (found.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+           ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 // The last-write time that a DOS date-time keeps of `time`: both ways through local time with
@@ -109,50 +89,28 @@ bool CopyFileKeepDate(const std::string& source, const std::string& target) {
     if (source == target)
         return false;
 
-    // Declared first so that it is closed last, after everything done to the target.
-    app::UniqueFd sourceFile(OpenFile(source, O_RDONLY));
-    if (!sourceFile.IsOpen())
-        return false;
+    // Non-blocking, so that a FIFO in the source's place cannot stall the GUI thread.
+    const app::UniqueFd sourceFile(RetryOnInterrupt(
+        [&] { return ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); }));
     struct stat sourceStat {};
-    if (::fstat(sourceFile.Get(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode))
+    if (!sourceFile.IsOpen() || ::fstat(sourceFile.Get(), &sourceStat) != 0 ||
+        !S_ISREG(sourceStat.st_mode) || !MayReplace(target, sourceStat))
         return false;
 
-    bool created = false;
-    app::UniqueFd targetFile(OpenTarget(target, created));
-    if (!targetFile.IsOpen())
+    // The copy is made beside the target and takes its place only when it is complete, with
+    // the source's time and permission bits; until then the old file stays as it was.
+    FileReplacement copy(target);
+    if (!copy.Begin() || !CopyBlocks(sourceFile.Get(), copy.Fd(), sourceStat.st_size))
         return false;
-    struct stat targetStat {};
-    if (::fstat(targetFile.Get(), &targetStat) != 0)
-        return false;
-    // The target may be the source under another name (a link, "..", letter case on a
-    // case-insensitive file system): it is refused here, before anything of it is cut away.
-    if (targetStat.st_dev == sourceStat.st_dev && targetStat.st_ino == sourceStat.st_ino)
-        return false;
-    if (!S_ISREG(targetStat.st_mode))
-        return false;
-    // A file that nobody may write is read-only and is not replaced; checked explicitly, since
-    // the permission bits do not stop a privileged user.
-    if (!created && (targetStat.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return false;
-    if (RetryOnInterrupt([&] { return ::ftruncate(targetFile.Get(), 0); }) != 0)
-        return false;
-
-    // What has been written stays in place on failure, without the source's time and mode.
-    if (!CopyBlocks(sourceFile.Get(), targetFile.Get(), sourceStat.st_size))
-        return false;
-
     timespec kept{};
     if (ToDosPrecision(sourceStat.st_mtim, kept)) {
         const timespec times[2] = {{0, UTIME_OMIT}, kept};
-        ::futimens(targetFile.Get(), times); // a time that cannot be set is no failure
+        ::futimens(copy.Fd(), times); // a time that cannot be set is no failure
     }
-    if (!targetFile.Close())
-        return false;
-
     // Permission bits stand in for the attributes; a source without write bits gives a target
-    // without them. A failure here is no failure of the copy.
-    ::chmod(target.c_str(), sourceStat.st_mode & 0777);
-    return true;
+    // without them. A mode that cannot be set is no failure either.
+    ::fchmod(copy.Fd(), sourceStat.st_mode & 0777);
+    return copy.Commit();
 }
 
 } // namespace files

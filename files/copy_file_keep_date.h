@@ -4,11 +4,13 @@
 
 namespace files {
 
-// Copies source to target, replacing a file of the target's name, and gives the copy the
-// source's last-write time (to the even local second, when a DOS date-time can hold it) and
-// permission bits. True only when every byte was written. Refuses, before any content is lost,
-// equal paths, a target that is the source itself under another name, and an existing target
-// without any write bit. Files other than regular files are refused in either place.
+// Copies source to target, replacing a file of the target's name whole: the copy is written
+// beside it and takes its place only when complete, so on any failure the old file stays as it
+// was. The copy gets the source's last-write time (to the even local second, when a DOS
+// date-time can hold it) and permission bits. A link at the target is replaced, and the file it
+// points to is not touched. True only when the copy is in place. Refuses equal paths, a target
+// that is the source itself under another name, an existing target without any write bit, and
+// files other than regular files in either place.
 bool CopyFileKeepDate(const std::string& source, const std::string& target);
 
 } // namespace files

@@ -1,44 +1,20 @@
 #include "settings/ini_file.h"
 
 #include "app/app_error.h"
-#include "app/unique_fd.h"
+#include "files/file_replacement.h"
+#include "files/whole_file.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
 namespace settings {
 
 namespace {
-
-// Removes a file that is not yet in its place, unless told it now is.
-class RemoveUnlessKept {
-public:
-    explicit RemoveUnlessKept(std::string path) : path_(std::move(path)) {}
-    ~RemoveUnlessKept() {
-        if (!path_.empty())
-            ::unlink(path_.c_str());
-    }
-    RemoveUnlessKept(const RemoveUnlessKept&) = delete;
-    RemoveUnlessKept& operator=(const RemoveUnlessKept&) = delete;
-
-    void Keep() { path_.clear(); }
-
-private:
-    std::string path_;
-};
-
-template <typename Call> auto RetryOnInterrupt(Call call) {
-    for (;;) {
-        const auto result = call();
-        if (result >= 0 || errno != EINTR)
-            return result;
-    }
-}
 
 app::AppError UnableToOpen(const std::string& path) {
     return app::AppError("Unable to open file \"" + path + "\"");
@@ -80,38 +56,6 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The whole content of an existing file. Anything but a regular file is refused, so that a
-// FIFO or a device in the file's place cannot stall the program.
-std::string ReadWholeFile(const std::string& path) {
-    app::UniqueFd fd(RetryOnInterrupt(
-        [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); }));
-    struct stat status {};
-    if (!fd.IsOpen() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode))
-        throw UnableToOpen(path);
-    std::string content;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t count =
-            RetryOnInterrupt([&] { return ::read(fd.Get(), buffer, sizeof buffer); });
-        if (count < 0)
-            throw UnableToOpen(path);
-        if (count == 0)
-            return content;
-        content.append(buffer, std::size_t(count));
-    }
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t count =
-            RetryOnInterrupt([&] { return ::write(fd, data.data(), data.size()); });
-        if (count <= 0)
-            return false;
-        data.remove_prefix(std::size_t(count));
-    }
-    return true;
-}
-
 // Where a write goes: through a symbolic link to the file it names, so the link stays a link.
 std::string WriteTarget(const std::string& path) {
     struct stat status {};
@@ -125,42 +69,15 @@ std::string WriteTarget(const std::string& path) {
     return path;
 }
 
-std::string DirectoryPart(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NamePart(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string RandomSuffix() {
-    static std::mt19937_64 generator{std::random_device{}()};
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    std::string suffix(8, ' ');
-    for (char& c : suffix)
-        c = kLetters[pick(generator)];
-    return suffix;
-}
-
-// Makes a rename in the directory durable. A file system that cannot sync directories has
-// already put the file in place, so a failure here changes nothing for the caller.
-void SyncDirectory(const std::string& directory) {
-    const std::string name = directory.empty() ? "." : directory;
-    app::UniqueFd fd(
-        RetryOnInterrupt([&] { return ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
-    if (fd.IsOpen())
-        ::fsync(fd.Get());
-}
-
 } // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
-    if (FileExists(path_))
-        sections_ = Parse(ReadWholeFile(path_));
+    if (!FileExists(path_))
+        return;
+    std::string content;
+    if (!files::ReadWholeFile(path_, content))
+        throw UnableToOpen(path_);
+    sections_ = Parse(content);
 }
 
 IniFile IniFile::FromText(std::string_view text) {
@@ -302,42 +219,24 @@ void IniFile::UpdateFile() const {
         throw UnableToCreate(path_);
     }
 
-    // The new content goes to a new file beside the old one first: a crash, a kill or a full
-    // disk then leaves the old file or the new one, never a part of either.
-    const std::string directory = DirectoryPart(target);
-    const std::string stem = directory + "." + NamePart(target) + ".";
-    std::string temporaryPath;
-    app::UniqueFd fd;
-    for (int attempt = 0; attempt < 100 && !fd.IsOpen(); ++attempt) {
-        temporaryPath = stem + RandomSuffix();
-        fd.Reset(RetryOnInterrupt([&] {
-            return ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                          0666);
-        }));
-        if (!fd.IsOpen() && errno != EEXIST)
-            throw UnableToCreate(path_);
-    }
-    if (!fd.IsOpen())
+    files::FileReplacement replacement(target);
+    if (!replacement.Begin())
         throw UnableToCreate(path_);
-    RemoveUnlessKept temporary(temporaryPath);
-
     if (replacing) {
         struct stat fresh {};
-        if (::fstat(fd.Get(), &fresh) == 0 &&
+        if (::fstat(replacement.Fd(), &fresh) == 0 &&
             (fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid)) {
-            // Keeping the owner takes privileges that a user may lack; the bits still follow.
-            if (::fchown(fd.Get(), old.st_uid, old.st_gid) != 0) {
-            }
+            // Keeping the owner takes privileges that a user may lack: without them the file
+            // becomes the user's, and the permission bits below still follow the old file.
+            std::ignore = ::fchown(replacement.Fd(), old.st_uid, old.st_gid);
         }
-        if (::fchmod(fd.Get(), old.st_mode & 07777) != 0)
+        if (::fchmod(replacement.Fd(), old.st_mode & 07777) != 0)
             throw UnableToCreate(path_);
     }
-    if (!WriteAll(fd.Get(), content) || ::fsync(fd.Get()) != 0 || !fd.Close())
+    if (!files::WriteAll(replacement.Fd(), content) || ::fsync(replacement.Fd()) != 0)
         throw StreamWriteError();
-    if (::rename(temporaryPath.c_str(), target.c_str()) != 0)
+    if (!replacement.Commit())
         throw UnableToCreate(path_);
-    temporary.Keep();
-    SyncDirectory(directory);
 }
 
 } // namespace settings

@@ -57,6 +57,11 @@ void SetMode(const std::string& path, mode_t mode) {
         qFatal("cannot set the mode of %s", path.c_str());
 }
 
+QStringList Entries(const std::string& directory) {
+    return QDir(QFile::decodeName(directory.c_str()))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 int OpenDescriptorCount() {
     int count = 0;
     if (DIR* dir = ::opendir("/proc/self/fd")) {
@@ -352,32 +357,30 @@ private Q_SLOTS:
             QCOMPARE(ReadFile(target), old);
     }
 
-    // The file-size limit makes the target refuse bytes past `limit`. For the source of more
-    // than 2 GiB (sparse, so it costs nothing) a target of exactly `limit` bytes shows that the
-    // whole 64-bit size was taken: a size cut to 32 bits would be negative, or 3 bytes.
-    void stopsWhenAWriteFails_data() {
+    // The file-size limit makes the disk refuse bytes past `limit`, as a full disk would. For the
+    // source of more than 2 GiB (sparse, so it costs nothing) the failure shows that the whole
+    // 64-bit size was taken: a size cut to 32 bits would be negative, or 3 bytes, and "copied".
+    void aFailedWriteKeepsTheOldTarget_data() {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<qint64>("limit");
         QTest::newRow("small source") << qint64(10000) << qint64(3000);
         QTest::newRow("source over 2 GiB") << (qint64(1) << 31) + 3 << qint64(65536);
     }
-    void stopsWhenAWriteFails() {
+    void aFailedWriteKeepsTheOldTarget() {
         QFETCH(qint64, size);
         QFETCH(qint64, limit);
         const std::string source = Path("out.djvu");
-        std::string bytes;
         if (size < limit * 10) {
-            bytes = Pattern(size);
-            WriteFile(source, bytes);
+            WriteFile(source, Pattern(size));
         } else {
             WriteFile(source, std::string());
             if (::truncate(source.c_str(), off_t(size)) != 0)
                 QSKIP("the file system holds no file of this size");
-            bytes.assign(std::size_t(limit), '\0');
         }
-        SetMtime(source, kEvenSecond);
-        SetMode(source, 0444);
         const std::string target = Path("pdfs/out.djvu");
+        const std::string old = Pattern(20000);
+        WriteFile(target, old);
+        SetMtime(target, kEvenSecond);
 
         bool copied = true;
         {
@@ -386,15 +389,13 @@ private Q_SLOTS:
         }
 
         QVERIFY(!copied);
-        const struct stat written = StatOf(target);
-        QCOMPARE(qint64(written.st_size), limit);
-        QVERIFY(ReadFile(target) == bytes.substr(0, std::size_t(limit)));
-        // Neither the time nor the mode of the source was carried.
-        QVERIFY(written.st_mtim.tv_sec != kEvenSecond);
-        QVERIFY((written.st_mode & 0200) != 0);
+        QVERIFY(ReadFile(target) == old);
+        QCOMPARE(qint64(StatOf(target).st_mtim.tv_sec), kEvenSecond);
+        QCOMPARE(Entries(Path("pdfs")), QStringList{"out.djvu"});
     }
 
-    // A sysfs file claims a size of a page but yields only a few bytes: the copy is incomplete.
+    // A sysfs file claims a size of a page but yields only a few bytes: the copy is incomplete
+    // and nothing takes the target's place.
     void stopsWhenTheSourceEndsEarly() {
         std::string source;
         for (const char* candidate : {"/sys/kernel/uevent_seqnum", "/sys/kernel/address_bits"}) {
@@ -410,8 +411,34 @@ private Q_SLOTS:
 
         QVERIFY(!CopyFileKeepDate(source, target));
 
-        QVERIFY(Exists(target));
-        QVERIFY(qint64(StatOf(target).st_size) < qint64(StatOf(source).st_size));
+        QVERIFY(Entries(Path("pdfs")).isEmpty());
+    }
+
+    // A link in the target's place is replaced by the copy; the file it named keeps its bytes.
+    void replacesALinkNotTheFileItNames_data() {
+        QTest::addColumn<bool>("symbolic");
+        QTest::newRow("symbolic link") << true;
+        QTest::newRow("hard link") << false;
+    }
+    void replacesALinkNotTheFileItNames() {
+        QFETCH(bool, symbolic);
+        const std::string source = MakeSource("new DjVu");
+        SetMode(source, 0600);
+        const std::string other = Path("kept.djvu");
+        WriteFile(other, "another file of the user's");
+        SetMode(other, 0644);
+        const std::string target = Path("pdfs/out.djvu");
+        QCOMPARE(symbolic ? ::symlink(other.c_str(), target.c_str())
+                          : ::link(other.c_str(), target.c_str()),
+                 0);
+
+        QVERIFY(CopyFileKeepDate(source, target));
+
+        QVERIFY(S_ISREG(StatOf(target).st_mode));
+        QCOMPARE(ReadFile(target), std::string("new DjVu"));
+        QCOMPARE(uint(StatOf(target).st_mode & 07777), uint(0600));
+        QCOMPARE(ReadFile(other), std::string("another file of the user's"));
+        QCOMPARE(uint(StatOf(other).st_mode & 07777), uint(0644));
     }
 };
 

@@ -507,6 +507,11 @@ void TestIniFile::killDuringUpdateLeavesWholeFile() {
         QVERIFY2(content == first.Text() || content == second.Text(),
                  qPrintable(QString("round %1: %2 bytes").arg(round).arg(content.size())));
     }
+    // What the killed saves left beside the file goes with the next save.
+    IniFile(path).UpdateFile();
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"s.ini"});
 }
 
 QUILLMERE_TEST_MAIN(TestIniFile)

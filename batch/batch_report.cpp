@@ -13,7 +13,7 @@ std::string WhyNotConverted(const EntryResult& result) {
         if (!run.lastLine.empty())
             return run.lastLine;
         if (run.ending == process::RunOutcome::Ending::NotStarted)
-            return "the converter could not be started";
+            return "the converter could not be started: " + run.message;
         if (run.ending == process::RunOutcome::Ending::Signalled)
             return "the converter was stopped by signal " + std::to_string(run.code);
         if (run.ending == process::RunOutcome::Ending::Unknown)
@@ -21,8 +21,10 @@ std::string WhyNotConverted(const EntryResult& result) {
         return "the converter failed with exit status " + std::to_string(run.code);
     case EntryResult::State::NoOutput:
         return "the converter wrote no DjVu file";
-    case EntryResult::State::CopyFailed:
-        return "the DjVu file could not be placed beside the PDF; it was left at " + result.leftAt;
+    case EntryResult::State::PlaceFailed:
+        if (result.keptAt.empty())
+            return "the DjVu file could not be placed beside the PDF, nor kept elsewhere";
+        return "the DjVu file could not be placed beside the PDF; it was kept at " + result.keptAt;
     }
     return {};
 }
@@ -30,11 +32,17 @@ std::string WhyNotConverted(const EntryResult& result) {
 } // namespace
 
 void BatchReport::Add(const std::string& pdfPath, const EntryResult& result) {
-    ++attempted_;
-    if (result.state == EntryResult::State::Converted)
+    if (result.state == EntryResult::State::Converted) {
+        ++attempted_;
         ++converted_;
-    else
-        failures_.push_back(pdfPath + ": " + WhyNotConverted(result));
+    } else {
+        Add(pdfPath, WhyNotConverted(result));
+    }
+}
+
+void BatchReport::Add(const std::string& pdfPath, const std::string& whyNotConverted) {
+    ++attempted_;
+    failures_.push_back(pdfPath + ": " + whyNotConverted);
 }
 
 std::string BatchReport::Text() const {

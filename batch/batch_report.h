@@ -11,10 +11,12 @@ namespace batch {
 class BatchReport {
 public:
     void Add(const std::string& pdfPath, const EntryResult& result);
+    // A PDF that was not converted, and why.
+    void Add(const std::string& pdfPath, const std::string& whyNotConverted);
 
     bool AllConverted() const { return failures_.empty(); }
 
-    // The message that closes the batch: the well-known one when every PDF got its DjVu file;
+    // The message that closes the batch: kAllConvertedMessage when every PDF got its DjVu file;
     // otherwise how many were converted and which were not, and why, so that a failure is
     // never reported as success.
     std::string Text() const;

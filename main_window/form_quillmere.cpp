@@ -4,9 +4,8 @@
 #include "app/application.h"
 #include "app/error_box.h"
 #include "app/message_box.h"
-#include "batch/batch_report.h"
-#include "batch/command_line.h"
-#include "batch/convert_entry.h"
+#include "app/progress_position.h"
+#include "batch/batch.h"
 #include "forms/form_resources.h"
 #include "main_window/option_controls.h"
 #include "settings/settings_file.h"
@@ -16,7 +15,6 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QScreen>
-#include <unistd.h>
 
 TFormQuillmere* FormQuillmere = nullptr;
 
@@ -190,36 +188,30 @@ void TFormQuillmere::GenerateDjvu() {
         }
     });
 
-    const int count = ui_->ListViewPDF->topLevelItemCount();
+    QTreeWidget* list = ui_->ListViewPDF;
+    const int count = list->topLevelItemCount();
     if (count < 1) {
         app::ShowMessage("Please load at least one pdf.");
         return;
     }
-    const std::string exeDir = app::ExeDir();
-    if (::chdir(exeDir.c_str()) != 0) {
-        // Not looked at: a converter that can't write there leaves no output, which is reported.
-    }
-    const std::string converterPath = exeDir + "pdf2djvu";
-    const options::ConversionOptions values = ReadOptions(*ui_);
+    // The entries listed now are the batch's, in their order, as long as they stay listed:
+    // removing one while the batch runs moves the later ones up, and none of them may be
+    // passed over for it.
+    std::vector<QPersistentModelIndex> entries;
+    for (int row = 0; row < count; ++row)
+        entries.emplace_back(list->model()->index(row, 0));
+    batch::Batch batch(app::ExeDir(), ReadOptions(*ui_));
     ui_->ProgressBar->setMinimum(0);
     ui_->ProgressBar->setMaximum(count);
     ui_->ProgressBar->setValue(0);
 
-    batch::BatchReport report;
     for (int entry = 1; entry <= count; ++entry) {
-        // Entries removed while the batch runs leave positions past the list's end: those are
-        // passed over.
-        if (const QTreeWidgetItem* item = ui_->ListViewPDF->topLevelItem(entry - 1)) {
-            const std::string pdfPath = EntryPath(item);
-            const std::string outputName = batch::MakeOutputName(pdfPath, "djvu");
-            const std::vector<std::string> arguments =
-                batch::ConverterArguments(values, outputName, pdfPath);
-            const bool hide = ui_->CheckBoxHide->isChecked();
-            report.Add(pdfPath, batch::ConvertEntry(exeDir, converterPath, arguments, pdfPath,
-                                                    outputName, hide));
-        }
-        ui_->ProgressBar->setValue(entry);
+        if (const QPersistentModelIndex& index = entries[std::size_t(entry - 1)]; index.isValid())
+            batch.Convert(EntryPath(list->topLevelItem(index.row())),
+                          ui_->CheckBoxHide->isChecked());
+        app::SetProgressPosition(ui_->ProgressBar, entry);
     }
+    const batch::BatchReport& report = batch.Report();
     if (report.AllConverted())
         app::ShowMessage(report.Text());
     else

@@ -52,9 +52,15 @@ private:
 
 // The child's standard output and standard error become outputFd; every other descriptor
 // above them is closed, whatever its close-on-exec flag says.
-int PrepareDescriptors(SpawnFileActions& actions, int outputFd) {
+int PrepareDescriptors(SpawnFileActions& actions, const std::string& workingDirectory,
+                       int outputFd) {
     if (actions.InitError() != 0)
         return actions.InitError();
+    if (!workingDirectory.empty()) {
+        if (const int error =
+                ::posix_spawn_file_actions_addchdir_np(actions.Get(), workingDirectory.c_str()))
+            return error;
+    }
     if (const int error =
             ::posix_spawn_file_actions_adddup2(actions.Get(), outputFd, STDOUT_FILENO))
         return error;
@@ -85,8 +91,8 @@ int PrepareSignals(SpawnAttributes& attributes) {
 } // namespace
 
 ChildProcess ChildProcess::Spawn(const std::string& programPath,
-                                 const std::vector<std::string>& arguments, int outputFd,
-                                 int& error) {
+                                 const std::vector<std::string>& arguments,
+                                 const std::string& workingDirectory, int outputFd, int& error) {
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 2);
     for (const std::string& argument : arguments)
@@ -97,7 +103,7 @@ ChildProcess ChildProcess::Spawn(const std::string& programPath,
 
     SpawnFileActions actions;
     SpawnAttributes attributes;
-    error = PrepareDescriptors(actions, outputFd);
+    error = PrepareDescriptors(actions, workingDirectory, outputFd);
     if (error == 0)
         error = PrepareSignals(attributes);
     if (error != 0)

@@ -14,13 +14,15 @@ namespace process {
 class ChildProcess {
 public:
     // Starts the program at programPath with the argument vector (arguments[0] is the name the
-    // program sees as its own), in the current directory and with this process's environment.
+    // program sees as its own), in workingDirectory (empty: ours) and with this process's
+    // environment.
     // Its standard output and standard error go to outputFd, its standard input is ours; no
     // other descriptor reaches it, and it starts with SIGCHLD at its default and no signal
     // blocked. On failure (exec failures included) the handle is empty and error holds the
     // errno; on success error is 0.
     static ChildProcess Spawn(const std::string& programPath,
-                              const std::vector<std::string>& arguments, int outputFd, int& error);
+                              const std::vector<std::string>& arguments,
+                              const std::string& workingDirectory, int outputFd, int& error);
 
     ChildProcess() = default;
     ~ChildProcess();

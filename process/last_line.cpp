@@ -30,6 +30,12 @@ std::string_view WithoutCutCharacter(std::string_view text) {
     return text;
 }
 
+// The converter follows an error in its options with its usage text, which says nothing of
+// what went wrong.
+bool IsUsage(std::string_view line) {
+    return line.substr(0, 6) == "Usage:";
+}
+
 std::string Cleaned(std::string_view line, bool cut) {
     if (cut)
         line = WithoutCutCharacter(line);
@@ -53,16 +59,22 @@ void LastLine::Feed(std::string_view bytes) {
 }
 
 std::string LastLine::Text() const {
+    if (usageSeen_)
+        return last_;
     std::string line = Cleaned(current_, currentCut_);
-    return line.empty() ? last_ : line;
+    return line.empty() || IsUsage(line) ? last_ : line;
 }
 
 void LastLine::EndLine() {
     std::string line = Cleaned(current_, currentCut_);
-    if (!line.empty())
-        last_ = std::move(line);
     current_.clear();
     currentCut_ = false;
+    if (usageSeen_ || line.empty())
+        return;
+    if (IsUsage(line))
+        usageSeen_ = true;
+    else
+        last_ = std::move(line);
 }
 
 } // namespace process

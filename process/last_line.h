@@ -6,10 +6,12 @@
 
 namespace process {
 
-// Keeps the last non-empty line of a stream that arrives in pieces, so that a failed run can
-// say why it failed without keeping its whole output. A line ends at "\n" or "\r"; blanks and
-// tabs around it are dropped, and a line holding nothing else counts as empty. A line longer
-// than kMaxLength keeps only its beginning, cut at a UTF-8 character boundary.
+// Keeps what the converter last said, so that a failed run can say why it failed without
+// keeping its whole output: the last non-empty line of a stream that arrives in pieces, or,
+// once a line begins with "Usage:", the last non-empty line before it (the converter writes its
+// error first and its usage text after it). A line ends at "\n" or "\r"; blanks and tabs
+// around it are dropped, and a line holding nothing else counts as empty. A line longer than
+// kMaxLength keeps only its beginning, cut at a UTF-8 character boundary.
 class LastLine {
 public:
     static constexpr std::size_t kMaxLength = 1000;
@@ -25,6 +27,7 @@ private:
     std::string current_;
     bool currentCut_ = false;
     std::string last_;
+    bool usageSeen_ = false;
 };
 
 } // namespace process

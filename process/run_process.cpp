@@ -1,18 +1,15 @@
 #include "process/run_process.h"
 
 #include "app/application.h"
-#include "app/message_box.h"
-#include "app/output_window.h"
-#include "app/path_parts.h"
 #include "app/unique_fd.h"
 #include "process/child_process.h"
 #include "process/child_reaping_guard.h"
 #include "process/output_drain.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/wait.h>
@@ -22,30 +19,9 @@ namespace process {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // How long one wait for output lasts at most: short enough that the windows never seem to
 // hang while a converter computes silently.
 constexpr int kSliceMs = 15;
-// A visible converter is checked for its end twice a second.
-constexpr std::chrono::milliseconds kFinishCheckInterval{500};
-
-// Set when the current visible run has been seen to end; false whenever no run is under way.
-bool ProcessFinished = false;
-
-// Sets ProcessFinished back to false on every way out of the visible wait.
-struct ProcessFinishedReset {
-    ProcessFinishedReset() = default;
-    ProcessFinishedReset(const ProcessFinishedReset&) = delete;
-    ProcessFinishedReset& operator=(const ProcessFinishedReset&) = delete;
-    ~ProcessFinishedReset() { ProcessFinished = false; }
-};
-
-// One check of the current run: ProcessFinished becomes true once the converter has ended.
-void IsProcessFinished(ChildProcess& child) {
-    if (child.Poll())
-        ProcessFinished = true;
-}
 
 struct OutputPipe {
     app::UniqueFd readEnd;
@@ -64,38 +40,6 @@ int OpenOutputPipe(OutputPipe& pipe) {
     if (flags < 0 || ::fcntl(pipe.readEnd.Get(), F_SETFL, flags | O_NONBLOCK) != 0)
         return errno;
     return 0;
-}
-
-QString ConverterName(const std::string& programPath, const std::vector<std::string>& arguments) {
-    const std::string name =
-        arguments.empty() ? app::ExtractFileName(programPath) : arguments.front();
-    return QFile::decodeName(QByteArray::fromStdString(name));
-}
-
-// Hidden: read as the converter writes, handle the pending messages after every read and
-// after every silent slice, until it has ended.
-void WaitHidden(ChildProcess& child, OutputDrain& drain) {
-    while (!child.Poll()) {
-        drain.WaitAndRead(kSliceMs, child.EndFd());
-        app::ProcessMessages();
-    }
-}
-
-// Visible: handle the pending messages, spend half a second showing the output as it comes
-// (the messages handled in every slice of it), then check whether the converter has ended.
-// Even a converter that ends at once is thus waited for until the first check.
-void WaitVisible(ChildProcess& child, OutputDrain& drain) {
-    ProcessFinishedReset reset;
-    while (!ProcessFinished) {
-        app::ProcessMessages();
-        const Clock::time_point checkAt = Clock::now() + kFinishCheckInterval;
-        for (Clock::time_point now = Clock::now(); now < checkAt; now = Clock::now()) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(checkAt - now).count();
-            drain.WaitAndRead(int(std::min<long long>(left, kSliceMs)));
-            app::ProcessMessages();
-        }
-        IsProcessFinished(child);
-    }
 }
 
 RunOutcome OutcomeOf(const ChildProcess& child, std::string lastLine) {
@@ -119,7 +63,7 @@ RunOutcome OutcomeOf(const ChildProcess& child, std::string lastLine) {
 } // namespace
 
 RunOutcome RunProcess(const std::string& programPath, const std::vector<std::string>& arguments,
-                      bool hide) {
+                      const std::string& workingDirectory, const RunListener& listener) {
     // Declared first, so that it is restored only after the child has been reaped.
     ChildReapingGuard reaping;
 
@@ -127,35 +71,27 @@ RunOutcome RunProcess(const std::string& programPath, const std::vector<std::str
     int error = OpenOutputPipe(pipe);
     ChildProcess child;
     if (error == 0)
-        child = ChildProcess::Spawn(programPath, arguments, pipe.writeEnd.Get(), error);
+        child = ChildProcess::Spawn(programPath, arguments, workingDirectory, pipe.writeEnd.Get(),
+                                    error);
     // From here on only the converter holds the write end: the pipe ends when it ends.
     pipe.writeEnd.Reset();
-    if (hide)
-        app::ProcessMessages();
-
     if (error != 0) {
-        pipe.readEnd.Reset();
-        if (!hide)
-            app::MessageBox("Couldn't execute the application", "Error", 48);
         RunOutcome outcome;
         outcome.ending = RunOutcome::Ending::NotStarted;
         outcome.code = error;
+        outcome.message = std::strerror(error);
         return outcome;
     }
+    if (listener.started)
+        listener.started();
 
-    std::unique_ptr<app::OutputWindow> window;
-    OutputDrain::Sink sink;
-    if (!hide) {
-        window = std::make_unique<app::OutputWindow>(ConverterName(programPath, arguments));
-        window->show();
-        sink = [&window](std::string_view piece) { window->Append(piece); };
+    OutputDrain drain(std::move(pipe.readEnd), listener.output);
+    // Read as the converter writes, and handle the pending messages after every read and after
+    // every silent slice, until it has ended.
+    while (!child.Poll()) {
+        drain.WaitAndRead(kSliceMs, child.EndFd());
+        app::ProcessMessages();
     }
-    OutputDrain drain(std::move(pipe.readEnd), std::move(sink));
-
-    if (hide)
-        WaitHidden(child, drain);
-    else
-        WaitVisible(child, drain);
     // What the converter wrote just before it ended is still in the pipe.
     drain.ReadRest();
     return OutcomeOf(child, drain.LastLineText());

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace process {
@@ -13,17 +15,25 @@ struct RunOutcome {
     enum class Ending { Exited, Signalled, NotStarted, Unknown };
     Ending ending = Ending::NotStarted;
     int code = 0;         // exit status, signal number, or errno of the failed start
-    std::string lastLine; // the last non-empty line the converter wrote, on either stream
+    std::string message;  // NotStarted: why, in the system's words
+    std::string lastLine; // what the converter last said: see LastLine
 
     bool Succeeded() const { return ending == Ending::Exited && code == 0; }
 };
 
+// What the caller hears of a run while it lasts; either may be empty.
+struct RunListener {
+    std::function<void()> started;                // the program has started
+    std::function<void(std::string_view)> output; // a piece of its output, as it was read
+};
+
 // Runs the program at programPath with the given argument vector (arguments[0] is the name the
-// program sees as its own), in the current directory and with the program's environment, and
-// returns once it has ended or has failed to start. Pending window messages are processed
-// while it runs. hide: its output is read and thrown away; otherwise it is shown live in a
-// window of its own, and a failed start is reported in a message box.
+// program sees as its own), in workingDirectory and with this program's environment, and returns
+// the moment it has ended, or at once when it cannot be started. Its standard output and standard
+// error are read as one stream while it runs, and the pending window messages are processed
+// meanwhile, so the windows stay usable. Nothing is shown: the caller hears of the run through
+// the listener and the outcome.
 RunOutcome RunProcess(const std::string& programPath, const std::vector<std::string>& arguments,
-                      bool hide);
+                      const std::string& workingDirectory, const RunListener& listener = {});
 
 } // namespace process

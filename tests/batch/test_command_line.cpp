@@ -129,14 +129,14 @@ void TestCommandLine::reportWording() {
     failed.run.code = 1;
     failed.run.lastLine = "No pages selected";
     some.Add("/in/b.pdf", failed);
-    batch::EntryResult left;
-    left.state = batch::EntryResult::State::CopyFailed;
-    left.leftAt = "/exe/c.djvu";
-    some.Add("/in/c.pdf", left);
+    batch::EntryResult kept;
+    kept.state = batch::EntryResult::State::PlaceFailed;
+    kept.keptAt = "/tmp/c-a1B2c3.djvu";
+    some.Add("/in/c.pdf", kept);
     QCOMPARE(some.Text(), std::string("Converted 1 of 3 PDF files. Not converted:\n"
                                       "/in/b.pdf: No pages selected\n"
                                       "/in/c.pdf: the DjVu file could not be placed beside the "
-                                      "PDF; it was left at /exe/c.djvu"));
+                                      "PDF; it was kept at /tmp/c-a1B2c3.djvu"));
 }
 
 QUILLMERE_TEST_MAIN(TestCommandLine)

@@ -6,10 +6,12 @@
 #include "batch/command_line.h"
 #include "main_window/form_quillmere.h"
 #include "startup/start_up.h"
+#include "tests/support/converter_gate.h"
 #include "tests/support/minimal_pdf.h"
 #include "tests/support/test_support.h"
 #include "ui_form_quillmere.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTimer>
 #include <filesystem>
@@ -23,7 +25,7 @@ namespace {
 
 const char* const kFakeVariables[] = {"FAKE_RECORD",   "FAKE_STDOUT_BYTES", "FAKE_STDERR_BYTES",
                                       "FAKE_SLEEP_MS", "FAKE_OUTPUT",       "FAKE_LAST_LINE",
-                                      "FAKE_EXIT",     "FAKE_SIGNAL"};
+                                      "FAKE_EXIT",     "FAKE_SIGNAL",       "FAKE_CWD"};
 
 // The argument vectors that the stand-in converter recorded, one per run (no argument here is
 // empty, so a doubled NUL ends a run).
@@ -54,6 +56,11 @@ bool Exists(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0;
 }
 
+QStringList EntriesOf(const QTemporaryDir& dir) {
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 std::string CurrentDirectory() {
     char buffer[4096];
     return ::getcwd(buffer, sizeof buffer) ? buffer : "";
@@ -71,14 +78,15 @@ private Q_SLOTS:
     void progressBarFollowsTheEntries();
     void failedRunNeverReplacesTheUsersDjvu_data();
     void failedRunNeverReplacesTheUsersDjvu();
-    void staleOutputIsNotTakenForTheResult();
-    void pdfInTheExecutablesDirectoryKeepsItsOutput();
-    void copyFailureIsReported();
+    void filesInTheExecutablesDirectoryAreNotTouched();
+    void pdfInTheExecutablesDirectoryGetsItsOutput();
+    void unplacedDjvuIsKeptUnderANameOfItsOwn();
     void missingConverterReportsEveryEntry();
     void hostileNamesReachTheConverterUnchanged_data();
     void hostileNamesReachTheConverterUnchanged();
     void sameNameInTwoDirectories();
     void listEmptiedWhileTheBatchRuns();
+    void entryRemovedWhileTheBatchRunsPassesOverNoOther();
     void closingDuringTheBatchEndsTheProgramAfterIt();
     void realConverterEndToEnd();
 
@@ -92,6 +100,8 @@ private:
     std::unique_ptr<test_support::TempExeDir> exeDir;
     std::unique_ptr<test_support::ScriptedBoxes> boxes;
     std::unique_ptr<QTemporaryDir> inputs;
+    std::unique_ptr<QTemporaryDir> temporaryDir; // the system's, as the program sees it
+    QByteArray oldTemporaryDir;
     std::string inputDir;
     std::string record;
 };
@@ -103,6 +113,9 @@ void TestBatch::init() {
     inputs = std::make_unique<QTemporaryDir>();
     inputDir = QFile::encodeName(inputs->path()).toStdString() + "/";
     record = exeDir->Dir() + "record.bin";
+    temporaryDir = std::make_unique<QTemporaryDir>();
+    oldTemporaryDir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporaryDir->path()));
     for (const char* variable : kFakeVariables)
         qunsetenv(variable);
     qputenv("FAKE_RECORD", QByteArray::fromStdString(record));
@@ -119,6 +132,8 @@ void TestBatch::cleanup() {
         qunsetenv(variable);
     boxes.reset();
     exeDir.reset();
+    qputenv("TMPDIR", oldTemporaryDir);
+    temporaryDir.reset();
     // By bytes: QTemporaryDir can't remove names that are not valid UTF-8.
     std::error_code ignored;
     std::filesystem::remove_all(inputDir, ignored);
@@ -153,6 +168,9 @@ void TestBatch::emptyList() {
 }
 
 void TestBatch::convertsEachEntryBesideItsPdf() {
+    const std::string before = CurrentDirectory();
+    const std::string directories = exeDir->Dir() + "directories.txt";
+    qputenv("FAKE_CWD", QByteArray::fromStdString(directories));
     const std::string a = MakePdf(inputDir, "a.pdf");
     const std::string b = MakePdf(inputDir + "sub/", "Report.PDF");
     WriteFile(inputDir + "a.djvu", "an older DjVu, replaced");
@@ -170,7 +188,14 @@ void TestBatch::convertsEachEntryBesideItsPdf() {
     QCOMPARE(runs[0], (std::vector<std::string>{"pdf2djvu", "--output", "a.djvu", a, "--verbose",
                                                 "--no-text", "--dpi=450"}));
     QCOMPARE(runs[1][2], std::string("Report.djvu"));
-    QCOMPARE(CurrentDirectory() + "/", exeDir->Dir());
+    // The converter wrote in a directory of its own, gone with the batch; ours stayed as it was.
+    const QStringList ran =
+        QString::fromStdString(ReadFile(directories)).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(ran.size(), 2);
+    QCOMPARE(ran[0], ran[1]);
+    QVERIFY2(ran[0].startsWith(temporaryDir->path() + "/quillmere-"), qPrintable(ran[0]));
+    QVERIFY(EntriesOf(*temporaryDir).isEmpty());
+    QCOMPARE(CurrentDirectory(), before);
     QCOMPARE(boxes->Shown().size(), size_t(1));
     QCOMPARE(boxes->Shown()[0].text, std::string(batch::kAllConvertedMessage));
     QCOMPARE(boxes->Shown()[0].caption, QStringLiteral("quillmere"));
@@ -250,40 +275,72 @@ void TestBatch::failedRunNeverReplacesTheUsersDjvu() {
     QCOMPARE(boxes->Shown()[0].icon, app::BoxIcon::Warning);
 }
 
-void TestBatch::staleOutputIsNotTakenForTheResult() {
-    // A file left in the executable's directory by another PDF of the same name.
-    const std::string pdf = MakePdf(inputDir, "book.pdf");
-    WriteFile(inputDir + "book.djvu", "the user's good DjVu");
-    WriteFile(exeDir->Dir() + "book.djvu", "left from another book.pdf");
-    qputenv("FAKE_OUTPUT", "none");
-    AddFiles({pdf});
+// The executable's directory is no place for the converter's output: a user's DjVu there is
+// neither overwritten by another PDF's output nor lost to a failed run of a PDF that lies there.
+void TestBatch::filesInTheExecutablesDirectoryAreNotTouched() {
+    const std::string local = MakePdf(exeDir->Dir(), "book.pdf");
+    WriteFile(exeDir->Dir() + "book.djvu", "the user's book");
+    WriteFile(exeDir->Dir() + "manual.djvu", "the user's manual");
+    const std::string manual = MakePdf(inputDir, "manual.pdf");
+    AddFiles({local});
+    qputenv("FAKE_OUTPUT", "truncate");
+    qputenv("FAKE_EXIT", "1");
+    qputenv("FAKE_LAST_LINE", "No pages selected");
     Generate();
-    QCOMPARE(ReadFile(inputDir + "book.djvu"), std::string("the user's good DjVu"));
-    QCOMPARE(ReadFile(exeDir->Dir() + "book.djvu"), std::string("left from another book.pdf"));
-    QVERIFY(boxes->Shown()[0].text.find("the converter wrote no DjVu file") != std::string::npos);
+    QCOMPARE(ReadFile(exeDir->Dir() + "book.djvu"), std::string("the user's book"));
+
+    Controls().ButtonRemoveAll->click();
+    AddFiles({manual});
+    qunsetenv("FAKE_OUTPUT");
+    qunsetenv("FAKE_EXIT");
+    qunsetenv("FAKE_LAST_LINE");
+    boxes->Clear();
+    Generate();
+    QCOMPARE(ReadFile(inputDir + "manual.djvu"), "FAKE-DJVU " + manual + "\n");
+    QCOMPARE(ReadFile(exeDir->Dir() + "manual.djvu"), std::string("the user's manual"));
+    QCOMPARE(boxes->Shown()[0].text, std::string(batch::kAllConvertedMessage));
 }
 
-void TestBatch::pdfInTheExecutablesDirectoryKeepsItsOutput() {
-    const std::string pdf = MakePdf(exeDir->Dir(), "local.pdf");
-    // The same directory written another way still counts as the same place.
+void TestBatch::pdfInTheExecutablesDirectoryGetsItsOutput() {
+    MakePdf(exeDir->Dir(), "local.pdf");
+    // The same directory written another way names the same place.
     AddFiles({exeDir->Dir() + "./local.pdf"});
     Generate();
     QCOMPARE(ReadFile(exeDir->Dir() + "local.djvu"),
              "FAKE-DJVU " + exeDir->Dir() + "./local.pdf\n");
     QCOMPARE(boxes->Shown()[0].text, std::string(batch::kAllConvertedMessage));
-    Q_UNUSED(pdf);
 }
 
-void TestBatch::copyFailureIsReported() {
-    const std::string pdf = MakePdf(inputDir, "x.pdf");
-    ::mkdir((inputDir + "x.djvu").c_str(), 0755); // a directory where the DjVu should go
-    AddFiles({pdf});
+// Two PDFs of the same name whose DjVu can't be placed (a directory stands in its place): each
+// DjVu is kept under a name of its own in the temporary directory, private, and the report
+// names both places.
+void TestBatch::unplacedDjvuIsKeptUnderANameOfItsOwn() {
+    const std::string first = MakePdf(inputDir + "one/", "x.pdf");
+    const std::string second = MakePdf(inputDir + "two/", "x.pdf");
+    for (const std::string& directory : {inputDir + "one/", inputDir + "two/"})
+        QCOMPARE(::mkdir((directory + "x.djvu").c_str(), 0755), 0);
+    AddFiles({first, second});
     Generate();
-    const std::string left = exeDir->Dir() + "x.djvu";
-    QCOMPARE(ReadFile(left), "FAKE-DJVU " + pdf + "\n");
-    QCOMPARE(boxes->Shown()[0].text,
-             "Converted 0 of 1 PDF files. Not converted:\n" + pdf +
-                 ": the DjVu file could not be placed beside the PDF; it was left at " + left);
+
+    const QStringList kept = EntriesOf(*temporaryDir);
+    QCOMPARE(kept.size(), 2);
+    std::string expected = "Converted 0 of 2 PDF files. Not converted:";
+    for (const std::string& pdf : {first, second}) {
+        const std::string content = "FAKE-DJVU " + pdf + "\n";
+        const auto holding = std::find_if(kept.begin(), kept.end(), [&](const QString& name) {
+            return ReadFile(QFile::encodeName(temporaryDir->filePath(name)).toStdString()) ==
+                   content;
+        });
+        QVERIFY(holding != kept.end());
+        QVERIFY(holding->startsWith("x-") && holding->endsWith(".djvu"));
+        const std::string path = QFile::encodeName(temporaryDir->filePath(*holding)).toStdString();
+        struct stat status {};
+        QCOMPARE(::stat(path.c_str(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0600));
+        expected += "\n" + pdf +
+                    ": the DjVu file could not be placed beside the PDF; it was kept at " + path;
+    }
+    QCOMPARE(boxes->Shown()[0].text, expected);
 }
 
 void TestBatch::missingConverterReportsEveryEntry() {
@@ -296,7 +353,8 @@ void TestBatch::missingConverterReportsEveryEntry() {
     QCOMPARE(boxes->Shown()[0].text, std::string("Couldn't execute the application"));
     QCOMPARE(boxes->Shown()[0].caption, QStringLiteral("Error"));
     QVERIFY(boxes->Shown()[2].text.find("Converted 0 of 2 PDF files.") == 0);
-    QVERIFY(boxes->Shown()[2].text.find("the converter could not be started") != std::string::npos);
+    QVERIFY(boxes->Shown()[2].text.find("the converter could not be started: No such file or "
+                                        "directory") != std::string::npos);
 }
 
 void TestBatch::hostileNamesReachTheConverterUnchanged_data() {
@@ -347,6 +405,27 @@ void TestBatch::listEmptiedWhileTheBatchRuns() {
     QCOMPARE(Controls().ListViewPDF->topLevelItemCount(), 0);
     QCOMPARE(boxes->Shown().back().text, std::string(batch::kAllConvertedMessage));
     QCOMPARE(Controls().ProgressBar->maximum(), 3);
+}
+
+// While the first converter runs, the user removes the second entry: the later entries move
+// up, and each of them is still converted.
+void TestBatch::entryRemovedWhileTheBatchRunsPassesOverNoOther() {
+    const std::vector<std::string> pdfs = {MakePdf(inputDir, "a.pdf"), MakePdf(inputDir, "b.pdf"),
+                                           MakePdf(inputDir, "c.pdf"), MakePdf(inputDir, "d.pdf")};
+    AddFiles(pdfs);
+    const test_support::ConverterGate gate([this](int run) {
+        if (run != 1)
+            return;
+        Controls().ListViewPDF->topLevelItem(1)->setSelected(true);
+        Controls().ButtonRemoveSelectedPDFS->click();
+    });
+    Generate();
+    const auto runs = RecordedRuns(record);
+    QCOMPARE(runs.size(), size_t(3));
+    QCOMPARE(runs[0][3], pdfs[0]);
+    QCOMPARE(runs[1][3], pdfs[2]);
+    QCOMPARE(runs[2][3], pdfs[3]);
+    QCOMPARE(boxes->Shown().back().text, std::string(batch::kAllConvertedMessage));
 }
 
 void TestBatch::closingDuringTheBatchEndsTheProgramAfterIt() {

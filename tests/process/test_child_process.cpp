@@ -21,7 +21,7 @@ bool NoChildLeft() {
 
 ChildProcess SpawnFake(int& error) {
     const app::UniqueFd devNull(::open("/dev/null", O_WRONLY | O_CLOEXEC));
-    return ChildProcess::Spawn(test_support::FakeConverterPath(), {"pdf2djvu"}, devNull.Get(),
+    return ChildProcess::Spawn(test_support::FakeConverterPath(), {"pdf2djvu"}, {}, devNull.Get(),
                                error);
 }
 

@@ -44,6 +44,16 @@ private Q_SLOTS:
         QTest::newRow("whole character at the limit")
             << QByteArrayList{kept.left(int(LastLine::kMaxLength) - 2) + "\xc3\xa9" + "tail\n"}
             << kept.left(int(LastLine::kMaxLength) - 2) + "\xc3\xa9";
+        // pdf2djvu's answer to a resolution out of its range, as it writes it.
+        const QByteArray usage = "\nUsage: \n   pdf2djvu [-o <output-djvu-file>] [options] "
+                                 "<pdf-file>\n\nOptions: \n -o, --output=FILE\n     --version\n";
+        const QByteArray error =
+            "The specified resolution is outside the allowed range: 72 .. 6000";
+        QTest::newRow("error, then the usage text")
+            << QByteArrayList{error + "\n" + usage} << error;
+        QTest::newRow("usage text split between reads")
+            << QByteArrayList{error + "\n\nUsa", "ge: \n   pdf2djvu\n", "     --version"} << error;
+        QTest::newRow("usage text not yet ended") << QByteArrayList{error + "\n\nUsage:"} << error;
     }
 
     void keepsTheLastNonEmptyLine() {

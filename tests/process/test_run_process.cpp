@@ -1,13 +1,16 @@
-#include "app/output_window.h"
+// The converter runner: how a run ended and what the converter last said, its output heard as it
+// comes, the argument vector, directory, signals and descriptors that the converter gets, and the
+// windows kept usable while it runs.
+#include "app/unique_fd.h"
 #include "process/run_process.h"
+#include "tests/support/converter_gate.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
-#include <QThread>
 #include <QThreadPool>
-#include <QTimer>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -16,22 +19,31 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-Q_DECLARE_METATYPE(process::RunOutcome::Ending)
-
-using app::OutputWindow;
+using process::RunListener;
 using process::RunOutcome;
 using process::RunProcess;
+
+Q_DECLARE_METATYPE(RunOutcome::Ending)
 
 namespace {
 
 using Ending = RunOutcome::Ending;
 using test_support::ReadFile;
 
-const char* const kFakeVariables[] = {
-    "FAKE_RECORD",      "FAKE_STDOUT_BYTES", "FAKE_STDERR_BYTES",
-    "FAKE_SLEEP_MS",    "FAKE_OUTPUT",       "FAKE_LAST_LINE",
-    "FAKE_EXIT",        "FAKE_SIGNAL",       "FAKE_REQUIRE_SIGCHLD_DEFAULT",
-    "FAKE_STDOUT_TEXT", "FAKE_FDS"};
+const char* const kFakeVariables[] = {"FAKE_RECORD",
+                                      "FAKE_STDOUT_BYTES",
+                                      "FAKE_STDERR_BYTES",
+                                      "FAKE_SLEEP_MS",
+                                      "FAKE_OUTPUT",
+                                      "FAKE_LAST_LINE",
+                                      "FAKE_EXIT",
+                                      "FAKE_SIGNAL",
+                                      "FAKE_CWD",
+                                      "FAKE_STDOUT_TEXT",
+                                      "FAKE_REQUIRE_SIGCHLD_DEFAULT",
+                                      "FAKE_FDS",
+                                      "FAKE_GATE",
+                                      "FAKE_GRANDCHILD"};
 
 void ClearFakeKnobs() {
     for (const char* name : kFakeVariables)
@@ -46,8 +58,34 @@ void SetFakeKnobs(const QStringList& knobs) {
     }
 }
 
-RunOutcome RunFake(bool hide, const std::vector<std::string>& arguments = {"pdf2djvu"}) {
-    return RunProcess(test_support::FakeConverterPath(), arguments, hide);
+// One run of the stand-in converter, and what a listener heard of it.
+struct FakeRun {
+    RunOutcome outcome;
+    int startedHeard = 0;
+    bool outputBeforeStart = false;
+    std::string output;
+};
+
+FakeRun RunFake(bool hear, const std::vector<std::string>& arguments = {"pdf2djvu"},
+                const std::string& directory = {}) {
+    FakeRun run;
+    RunListener listener;
+    if (hear) {
+        listener.started = [&run] { ++run.startedHeard; };
+        listener.output = [&run](std::string_view piece) {
+            run.outputBeforeStart = run.outputBeforeStart || run.startedHeard == 0;
+            run.output += piece;
+        };
+    }
+    run.outcome = RunProcess(test_support::FakeConverterPath(), arguments, directory, listener);
+    return run;
+}
+
+// Each behaviour holds whether the output is thrown away or heard as it comes.
+void AddHearingRows() {
+    QTest::addColumn<bool>("hear");
+    QTest::newRow("output thrown away") << false;
+    QTest::newRow("output heard") << true;
 }
 
 int OpenDescriptorCount() {
@@ -60,14 +98,6 @@ int OpenDescriptorCount() {
 bool NoChildLeft() {
     errno = 0;
     return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
-}
-
-std::vector<OutputWindow*> OutputWindows() {
-    std::vector<OutputWindow*> found;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<OutputWindow*>(widget))
-            found.push_back(window);
-    return found;
 }
 
 std::string DescriptorTarget(int fd) {
@@ -91,81 +121,69 @@ std::map<int, std::string> ParseDescriptors(const std::string& lines) {
 class TestRunProcess : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test_support::ScriptedBoxes> boxes_;
     int descriptorsAtStart_ = 0;
 
 private Q_SLOTS:
     void initTestCase() {
         ClearFakeKnobs();
-        // The first window and the first run open what Qt keeps open for good; later runs are
-        // measured against that.
-        test_support::ScriptedBoxes boxes;
+        // The first runs open what Qt keeps open for good; later runs are measured against that.
         RunFake(false);
         RunFake(true);
     }
 
     void init() {
         ClearFakeKnobs();
-        boxes_ = std::make_unique<test_support::ScriptedBoxes>();
         descriptorsAtStart_ = OpenDescriptorCount();
     }
 
-    // After every case, whatever became of the run: no descriptor, child, window or
-    // unexpected message box is left behind.
+    // After every case, whatever became of the run: no descriptor and no child is left behind.
     void cleanup() {
         ClearFakeKnobs();
-        const std::size_t unexpectedBoxes = boxes_->Shown().size();
-        boxes_.reset();
-        QCOMPARE(unexpectedBoxes, std::size_t(0));
-        QVERIFY(OutputWindows().empty());
-        // Drawing a large text may start Qt's pooled threads, each with descriptors of its own.
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(OpenDescriptorCount(), descriptorsAtStart_);
         QVERIFY(NoChildLeft());
     }
 
     void reportsHowTheRunEnded_data() {
-        QTest::addColumn<bool>("hide");
+        QTest::addColumn<bool>("hear");
         QTest::addColumn<QStringList>("knobs");
         QTest::addColumn<Ending>("ending");
         QTest::addColumn<int>("code");
-        QTest::newRow("hidden, success") << true << QStringList{} << Ending::Exited << 0;
-        QTest::newRow("visible, success") << false << QStringList{} << Ending::Exited << 0;
-        QTest::newRow("hidden, exit status")
-            << true << QStringList{"FAKE_EXIT=7"} << Ending::Exited << 7;
-        QTest::newRow("visible, exit status")
-            << false << QStringList{"FAKE_EXIT=7"} << Ending::Exited << 7;
-        QTest::newRow("hidden, terminated")
-            << true << QStringList{"FAKE_SIGNAL=15"} << Ending::Signalled << 15;
-        QTest::newRow("visible, killed")
-            << false << QStringList{"FAKE_SIGNAL=9"} << Ending::Signalled << 9;
+        for (const bool hear : {false, true}) {
+            const char* how = hear ? "heard" : "thrown away";
+            QTest::addRow("success, %s", how) << hear << QStringList{} << Ending::Exited << 0;
+            QTest::addRow("exit status, %s", how)
+                << hear << QStringList{"FAKE_EXIT=7"} << Ending::Exited << 7;
+            QTest::addRow("terminated, %s", how)
+                << hear << QStringList{"FAKE_SIGNAL=15"} << Ending::Signalled << 15;
+            QTest::addRow("killed, %s", how)
+                << hear << QStringList{"FAKE_SIGNAL=9"} << Ending::Signalled << 9;
+        }
     }
 
     void reportsHowTheRunEnded() {
-        QFETCH(bool, hide);
+        QFETCH(bool, hear);
         QFETCH(QStringList, knobs);
         QFETCH(Ending, ending);
         QFETCH(int, code);
         SetFakeKnobs(knobs);
-        const RunOutcome outcome = RunFake(hide);
-        QCOMPARE(outcome.ending, ending);
-        QCOMPARE(outcome.code, code);
-        QCOMPARE(outcome.Succeeded(), ending == Ending::Exited && code == 0);
+        const FakeRun run = RunFake(hear);
+        QCOMPARE(run.outcome.ending, ending);
+        QCOMPARE(run.outcome.code, code);
+        QCOMPARE(run.outcome.Succeeded(), ending == Ending::Exited && code == 0);
+        QCOMPARE(run.startedHeard, hear ? 1 : 0);
     }
 
     void failedStart_data() {
-        QTest::addColumn<bool>("hide");
         QTest::addColumn<QString>("what");
         QTest::addColumn<int>("error");
-        QTest::newRow("hidden, missing") << true << "missing" << ENOENT;
-        QTest::newRow("visible, missing") << false << "missing" << ENOENT;
-        QTest::newRow("hidden, not executable") << true << "not executable" << EACCES;
-        QTest::newRow("visible, a directory") << false << "directory" << EACCES;
+        QTest::newRow("missing") << "missing" << ENOENT;
+        QTest::newRow("not executable") << "not executable" << EACCES;
+        QTest::newRow("a directory") << "directory" << EACCES;
     }
 
-    // Only a visible run tells of a failed start, with exactly one box, and then returns.
+    // A program that cannot be started is told in the outcome alone: the listener hears nothing.
     void failedStart() {
-        QFETCH(bool, hide);
         QFETCH(QString, what);
         QFETCH(int, error);
         test_support::TempExeDir exeDir;
@@ -177,188 +195,140 @@ private Q_SLOTS:
             QCOMPARE(::mkdir(converter.c_str(), 0755), 0);
         }
 
-        const RunOutcome outcome = RunProcess(converter, {"pdf2djvu"}, hide);
+        bool heard = false;
+        RunListener listener;
+        listener.started = [&heard] { heard = true; };
+        listener.output = [&heard](std::string_view) { heard = true; };
+        const RunOutcome outcome = RunProcess(converter, {"pdf2djvu"}, {}, listener);
         QCOMPARE(outcome.ending, Ending::NotStarted);
         QCOMPARE(outcome.code, error);
+        QCOMPARE(outcome.message, std::string(std::strerror(error)));
         QVERIFY(!outcome.Succeeded());
         QVERIFY(outcome.lastLine.empty());
+        QVERIFY(!heard);
+    }
 
-        if (hide) {
-            QCOMPARE(boxes_->Shown().size(), std::size_t(0));
-        } else {
-            QCOMPARE(boxes_->Shown().size(), std::size_t(1));
-            const app::BoxRequest& box = boxes_->Shown().front();
-            QCOMPARE(box.caption, QStringLiteral("Error"));
-            QCOMPARE(box.text, std::string("Couldn't execute the application"));
-            QCOMPARE(box.icon, app::BoxIcon::Warning);
-            QCOMPARE(box.buttons, std::vector<app::BoxButton>{app::ButtonOk});
-            boxes_->Clear();
+    void outputFarBeyondThePipeBuffer_data() { AddHearingRows(); }
+
+    // The converter never blocks on a full pipe: it runs to its end, every byte is heard in its
+    // order, and its last line is the one it wrote after all the rest.
+    void outputFarBeyondThePipeBuffer() {
+        QFETCH(bool, hear);
+        constexpr int kBytes = 8 * 1024 * 1024;
+        qputenv("FAKE_STDOUT_BYTES", QByteArray::number(kBytes));
+        qputenv("FAKE_STDERR_BYTES", QByteArray::number(kBytes));
+        qputenv("FAKE_LAST_LINE", "all written");
+        const FakeRun run = RunFake(hear);
+        QCOMPARE(run.outcome.ending, Ending::Exited);
+        QCOMPARE(run.outcome.code, 0);
+        QCOMPARE(run.outcome.lastLine, std::string("all written"));
+        if (hear) {
+            QCOMPARE(run.output.size(), std::size_t(2 * kBytes) + std::strlen("all written\n"));
+            QVERIFY(!run.outputBeforeStart);
         }
     }
 
-    void outputFarBeyondThePipeBuffer_data() {
-        QTest::addColumn<bool>("hide");
-        QTest::addColumn<int>("stdoutBytes");
-        QTest::addColumn<int>("stderrBytes");
-        QTest::newRow("hidden") << true << 8 * 1024 * 1024 << 8 * 1024 * 1024;
-        QTest::newRow("visible") << false << 3 * 1024 * 1024 << 1024 * 1024;
-    }
-
-    // The converter never blocks on a full pipe: it runs to its end, and its last line is
-    // the one it wrote after all the rest.
-    void outputFarBeyondThePipeBuffer() {
-        QFETCH(bool, hide);
-        QFETCH(int, stdoutBytes);
-        QFETCH(int, stderrBytes);
-        qputenv("FAKE_STDOUT_BYTES", QByteArray::number(stdoutBytes));
-        qputenv("FAKE_STDERR_BYTES", QByteArray::number(stderrBytes));
-        qputenv("FAKE_LAST_LINE", "all written");
-        const RunOutcome outcome = RunFake(hide);
-        QCOMPARE(outcome.ending, Ending::Exited);
-        QCOMPARE(outcome.code, 0);
-        QCOMPARE(outcome.lastLine, std::string("all written"));
-    }
-
     void keepsTheLastLine_data() {
-        QTest::addColumn<bool>("hide");
         QTest::addColumn<QStringList>("knobs");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("nothing written") << true << QStringList{} << "";
+        QTest::newRow("nothing written") << QStringList{} << "";
         QTest::newRow("standard output")
-            << true << QStringList{"FAKE_STDOUT_TEXT=first\nsecond\n"} << "second";
+            << QStringList{"FAKE_STDOUT_TEXT=first\nsecond\n"} << "second";
         QTest::newRow("no final line end")
-            << true << QStringList{"FAKE_STDOUT_TEXT=first\nsecond"} << "second";
+            << QStringList{"FAKE_STDOUT_TEXT=first\nsecond"} << "second";
         QTest::newRow("blank lines after it")
-            << true << QStringList{"FAKE_STDOUT_TEXT=kept\n\n \t\n"} << "kept";
-        QTest::newRow("CRLF") << true << QStringList{"FAKE_STDOUT_TEXT=dos line\r\n"} << "dos line";
+            << QStringList{"FAKE_STDOUT_TEXT=kept\n\n \t\n"} << "kept";
+        QTest::newRow("CRLF") << QStringList{"FAKE_STDOUT_TEXT=dos line\r\n"} << "dos line";
         QTest::newRow("standard error after standard output")
-            << true << QStringList{"FAKE_STDOUT_TEXT=out\n", "FAKE_LAST_LINE=why it failed"}
-            << "why it failed";
-        QTest::newRow("visible, nothing written") << false << QStringList{} << "";
-        QTest::newRow("visible, standard error after standard output")
-            << false
             << QStringList{"FAKE_STDOUT_TEXT=out\n", "FAKE_LAST_LINE=why it failed", "FAKE_EXIT=1"}
             << "why it failed";
+        QTest::newRow("error, then the usage text")
+            << QStringList{"FAKE_STDOUT_TEXT=Unable to parse page numbers\n\nUsage: \n   "
+                           "pdf2djvu [options] <pdf-file>\n     --version\n"}
+            << "Unable to parse page numbers";
     }
 
     void keepsTheLastLine() {
-        QFETCH(bool, hide);
         QFETCH(QStringList, knobs);
         QFETCH(QString, expected);
         SetFakeKnobs(knobs);
-        const RunOutcome outcome = RunFake(hide);
-        QCOMPARE(QString::fromStdString(outcome.lastLine), expected);
+        QCOMPARE(QString::fromStdString(RunFake(false).outcome.lastLine), expected);
     }
 
-    void lastLineWrittenWhileAHandlerRuns_data() {
-        QTest::addColumn<bool>("hide");
-        QTest::newRow("hidden") << true;
-        QTest::newRow("visible") << false;
-    }
+    void lastLineWrittenWhileAHandlerRuns_data() { AddHearingRows(); }
 
     // A handler that runs from inside the wait keeps the runner away from the pipe while the
     // converter writes its last line and ends; that line is still read.
     void lastLineWrittenWhileAHandlerRuns() {
-        QFETCH(bool, hide);
-        QTimer::singleShot(50, this, [] { QThread::msleep(1500); });
-        qputenv("FAKE_SLEEP_MS", "200");
+        QFETCH(bool, hear);
         qputenv("FAKE_LAST_LINE", "last words");
-        const RunOutcome outcome = RunFake(hide);
-        QCOMPARE(outcome.ending, Ending::Exited);
-        QCOMPARE(outcome.lastLine, std::string("last words"));
+        test_support::ConverterGate* held = nullptr;
+        test_support::ConverterGate gate([&held](int) { held->ReleaseAndAwaitEnd(); });
+        held = &gate;
+        const FakeRun run = RunFake(hear);
+        QCOMPARE(gate.Held(), 1);
+        QCOMPARE(run.outcome.ending, Ending::Exited);
+        QCOMPARE(run.outcome.lastLine, std::string("last words"));
     }
 
-    // Each run waits for its own converter, also after a failed start: its last line is
-    // written only just before it ends, and nothing is left to kill.
-    void visibleRunsInARow() {
-        const RunOutcome failed = RunProcess("/nonexistent/pdf2djvu", {"pdf2djvu"}, false);
-        QCOMPARE(failed.ending, Ending::NotStarted);
-        QCOMPARE(boxes_->Shown().size(), std::size_t(1));
-        boxes_->Clear();
-
-        const std::pair<const char*, const char*> runs[] = {{"300", "first run"},
-                                                            {"900", "second run"}};
+    // Each run waits for its own converter: its last line is written only just before it ends.
+    void runsInARow() {
+        const std::pair<const char*, const char*> runs[] = {{"100", "first run"},
+                                                            {"300", "second run"}};
         for (const auto& [sleepMs, line] : runs) {
             qputenv("FAKE_SLEEP_MS", sleepMs);
             qputenv("FAKE_LAST_LINE", line);
-            const RunOutcome outcome = RunFake(false);
-            QCOMPARE(outcome.ending, Ending::Exited);
-            QCOMPARE(outcome.code, 0);
-            QCOMPARE(outcome.lastLine, std::string(line));
+            const FakeRun run = RunFake(true);
+            QCOMPARE(run.outcome.ending, Ending::Exited);
+            QCOMPARE(run.outcome.lastLine, std::string(line));
             QVERIFY(NoChildLeft());
         }
     }
 
-    void windowsStayResponsiveWhileTheConverterIsSilent_data() {
-        QTest::addColumn<bool>("hide");
-        QTest::newRow("hidden") << true;
-        QTest::newRow("visible") << false;
+    void aProcessLeftBehindDoesNotHoldTheRunUp_data() { AddHearingRows(); }
+
+    // The converter ends but leaves a process behind that holds its output open: the run ends
+    // with the converter, with what it wrote before it ended.
+    void aProcessLeftBehindDoesNotHoldTheRunUp() {
+        QFETCH(bool, hear);
+        QTemporaryDir dir;
+        const std::string hold = QFile::encodeName(dir.filePath("hold")).toStdString();
+        QCOMPARE(::mkfifo(hold.c_str(), 0600), 0);
+        // Held open for writing here, so the process left behind waits until this test lets go.
+        const app::UniqueFd holder(::open(hold.c_str(), O_RDWR | O_CLOEXEC));
+        QVERIFY(holder.IsOpen());
+        qputenv("FAKE_GRANDCHILD", QByteArray::fromStdString(hold));
+        qputenv("FAKE_LAST_LINE", "done");
+        const FakeRun run = RunFake(hear);
+        QCOMPARE(run.outcome.ending, Ending::Exited);
+        QCOMPARE(run.outcome.code, 0);
+        QCOMPARE(run.outcome.lastLine, std::string("done"));
     }
 
-    void windowsStayResponsiveWhileTheConverterIsSilent() {
-        QFETCH(bool, hide);
-        int fired = 0;
-        QTimer timer;
-        timer.setInterval(10);
-        connect(&timer, &QTimer::timeout, this, [&fired] { ++fired; });
-        timer.start();
-        qputenv("FAKE_SLEEP_MS", "1500");
-        const RunOutcome outcome = RunFake(hide);
-        timer.stop();
-        QCOMPARE(outcome.ending, Ending::Exited);
-        QVERIFY2(fired >= 10, qPrintable(QStringLiteral("fired %1 times").arg(fired)));
-    }
+    void windowsStayUsableWhileTheConverterRuns_data() { AddHearingRows(); }
 
-    void outputShownInItsOwnWindowWhenVisible_data() {
-        QTest::addColumn<bool>("hide");
-        QTest::newRow("hidden") << true;
-        QTest::newRow("visible") << false;
-    }
-
-    void outputShownInItsOwnWindowWhenVisible() {
-        QFETCH(bool, hide);
-        struct Seen {
-            QString title;
-            bool visible = false;
-            bool readOnly = false;
-            QString text;
-        };
-        std::vector<Seen> seen;
-        QTimer timer;
-        timer.setInterval(50);
-        connect(&timer, &QTimer::timeout, this, [&seen] {
-            for (OutputWindow* window : OutputWindows())
-                seen.push_back({window->windowTitle(), window->isVisible(), window->isReadOnly(),
-                                window->toPlainText()});
+    // Events that come while the converter runs are handled then, not after it has ended.
+    void windowsStayUsableWhileTheConverterRuns() {
+        QFETCH(bool, hear);
+        bool handledWhileRunning = false;
+        test_support::ConverterGate gate([&](int) {
+            QObject receiver;
+            QMetaObject::invokeMethod(
+                &receiver, [&] { handledWhileRunning = true; }, Qt::QueuedConnection);
+            QCoreApplication::processEvents();
         });
-        timer.start();
-        qputenv("FAKE_STDOUT_TEXT", "page 1 of 3\n");
-        qputenv("FAKE_SLEEP_MS", "1200");
-        RunFake(hide, {"pdf2djvu", "--verbose"});
-        timer.stop();
-
-        if (hide) {
-            QVERIFY(seen.empty());
-            return;
-        }
-        QVERIFY(!seen.empty());
-        const Seen& last = seen.back();
-        QCOMPARE(last.title, QStringLiteral("pdf2djvu"));
-        QVERIFY(last.visible);
-        QVERIFY(last.readOnly);
-        QVERIFY(last.text.contains(QStringLiteral("page 1 of 3")));
+        const FakeRun run = RunFake(hear);
+        QCOMPARE(gate.Held(), 1);
+        QVERIFY(handledWhileRunning);
+        QCOMPARE(run.outcome.ending, Ending::Exited);
     }
 
-    void childSeesSigchldAtItsDefault_data() {
-        QTest::addColumn<bool>("hide");
-        QTest::newRow("hidden") << true;
-        QTest::newRow("visible") << false;
-    }
+    void childSeesSigchldAtItsDefault_data() { AddHearingRows(); }
 
     // This program may inherit an ignored SIGCHLD; the converter must not, and its exit
     // status must not be lost to it.
     void childSeesSigchldAtItsDefault() {
-        QFETCH(bool, hide);
+        QFETCH(bool, hear);
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         struct sigaction original {};
@@ -370,33 +340,29 @@ private Q_SLOTS:
 
         qputenv("FAKE_REQUIRE_SIGCHLD_DEFAULT", "1");
         qputenv("FAKE_EXIT", "5"); // 3 would say that it saw SIGCHLD ignored
-        const RunOutcome outcome = RunFake(hide);
-        QCOMPARE(outcome.ending, Ending::Exited);
-        QCOMPARE(outcome.code, 5);
+        const FakeRun run = RunFake(hear);
+        QCOMPARE(run.outcome.ending, Ending::Exited);
+        QCOMPARE(run.outcome.code, 5);
 
         struct sigaction after {};
         QCOMPARE(::sigaction(SIGCHLD, nullptr, &after), 0);
         QVERIFY(after.sa_handler == SIG_IGN);
     }
 
-    void converterGetsOnlyThePipe_data() {
-        QTest::addColumn<bool>("hide");
-        QTest::newRow("hidden") << true;
-        QTest::newRow("visible") << false;
-    }
+    void converterGetsOnlyThePipe_data() { AddHearingRows(); }
 
     // Standard output and standard error are the pipe's write end, standard input is ours,
     // and nothing else of ours reaches the converter, not even a descriptor left inheritable.
     void converterGetsOnlyThePipe() {
-        QFETCH(bool, hide);
+        QFETCH(bool, hear);
         QTemporaryDir dir;
         const std::string list = QFile::encodeName(dir.filePath("fds")).toStdString();
         const int stray = ::open("/dev/null", O_RDONLY); // no O_CLOEXEC on purpose
         QVERIFY(stray > STDERR_FILENO);
         qputenv("FAKE_FDS", QByteArray::fromStdString(list));
-        const RunOutcome outcome = RunFake(hide);
+        const FakeRun run = RunFake(hear);
         ::close(stray);
-        QCOMPARE(outcome.ending, Ending::Exited);
+        QCOMPARE(run.outcome.ending, Ending::Exited);
 
         std::map<int, std::string> descriptors = ParseDescriptors(ReadFile(list));
         QVERIFY(descriptors.count(STDOUT_FILENO) && descriptors.count(STDERR_FILENO));
@@ -408,14 +374,10 @@ private Q_SLOTS:
         QCOMPARE(descriptors.size(), std::size_t(descriptors.count(STDIN_FILENO) ? 3 : 2));
     }
 
-    void argumentsArriveUnchanged_data() {
-        QTest::addColumn<bool>("hide");
-        QTest::newRow("hidden") << true;
-        QTest::newRow("visible") << false;
-    }
+    void argumentsArriveUnchanged_data() { AddHearingRows(); }
 
     void argumentsArriveUnchanged() {
-        QFETCH(bool, hide);
+        QFETCH(bool, hear);
         QTemporaryDir dir;
         const std::string record = QFile::encodeName(dir.filePath("record")).toStdString();
         const std::vector<std::string> arguments = {"pdf2djvu",
@@ -429,8 +391,8 @@ private Q_SLOTS:
                                                     "$HOME * ; | `x`"};
         qputenv("FAKE_RECORD", QByteArray::fromStdString(record));
         qputenv("FAKE_OUTPUT", "none");
-        const RunOutcome outcome = RunFake(hide, arguments);
-        QCOMPARE(outcome.ending, Ending::Exited);
+        const FakeRun run = RunFake(hear, arguments);
+        QCOMPARE(run.outcome.ending, Ending::Exited);
 
         std::string expected;
         for (const std::string& argument : arguments)
@@ -439,16 +401,23 @@ private Q_SLOTS:
         QCOMPARE(ReadFile(record), expected);
     }
 
-    // The converter writes its output into the current directory, which it inherits.
-    void runsInTheCurrentDirectory() {
-        QTemporaryDir dir;
-        const std::string previous = std::filesystem::current_path().string();
-        QVERIFY(QDir::setCurrent(dir.path()));
-        const RunOutcome outcome = RunFake(true, {"pdf2djvu", "--output", "out.djvu", "in.pdf"});
-        QVERIFY(QDir::setCurrent(QString::fromStdString(previous)));
-        QCOMPARE(outcome.ending, Ending::Exited);
-        QCOMPARE(ReadFile(QFile::encodeName(dir.filePath("out.djvu")).toStdString()),
-                 std::string("FAKE-DJVU in.pdf\n"));
+    // The converter writes its output into its current directory: the one given, else ours.
+    void runsInTheGivenDirectory() {
+        QTemporaryDir given;
+        QTemporaryDir ours;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(ours.path()));
+        const std::vector<std::string> arguments = {"pdf2djvu", "--output", "out.djvu", "in.pdf"};
+        const FakeRun inGiven =
+            RunFake(false, arguments, QFile::encodeName(given.path()).toStdString() + "/");
+        const FakeRun inOurs = RunFake(false, arguments);
+        QVERIFY(QDir::setCurrent(previous));
+        QCOMPARE(inGiven.outcome.ending, Ending::Exited);
+        QCOMPARE(inOurs.outcome.ending, Ending::Exited);
+        for (const QTemporaryDir* dir : {&given, &ours}) {
+            QCOMPARE(ReadFile(QFile::encodeName(dir->filePath("out.djvu")).toStdString()),
+                     std::string("FAKE-DJVU in.pdf\n"));
+        }
     }
 };
 

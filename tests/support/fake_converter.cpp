@@ -12,6 +12,12 @@
 //   FAKE_REQUIRE_SIGCHLD_DEFAULT=1   exit 3 when SIGCHLD is ignored, as pdf2djvu then fails
 //   FAKE_STDOUT_TEXT=text  write text as it is to standard output, before the bytes above
 //   FAKE_FDS=file          write one line "descriptor target" for each open descriptor to file
+//   FAKE_CWD=file          append the current directory and a line end to file
+//   FAKE_GATE=fifo         before ending, create fifo + ".started" and wait until the FIFO is
+//                          opened for writing and closed again (tests/support's ConverterGate);
+//                          create fifo + ".ended" just before exiting
+//   FAKE_GRANDCHILD=fifo   leave a process behind that holds standard output and standard
+//                          error open until the FIFO's writers are gone
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -92,6 +98,17 @@ int main(int argc, char** argv) {
     }
     if (const char* fds = std::getenv("FAKE_FDS"))
         RecordDescriptors(fds);
+    if (const char* cwdFile = std::getenv("FAKE_CWD")) {
+        char directory[4096];
+        if (::getcwd(directory, sizeof directory)) {
+            const std::string line = std::string(directory) + "\n";
+            const int fd = ::open(cwdFile, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            if (fd >= 0) {
+                WriteAll(fd, line.data(), line.size());
+                ::close(fd);
+            }
+        }
+    }
     if (EnvNumber("FAKE_REQUIRE_SIGCHLD_DEFAULT", 0) != 0) {
         struct sigaction current {};
         ::sigaction(SIGCHLD, nullptr, &current);
@@ -127,12 +144,38 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (const char* gate = std::getenv("FAKE_GATE")) {
+        const std::string started = std::string(gate) + ".started";
+        const int marker = ::open(started.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (marker >= 0)
+            ::close(marker);
+        const int fifo = ::open(gate, O_RDONLY | O_CLOEXEC); // waits for the writer
+        if (fifo >= 0) {
+            char byte;
+            while (::read(fifo, &byte, 1) > 0) {
+            }
+            ::close(fifo);
+        }
+    }
     const long sleepMs = EnvNumber("FAKE_SLEEP_MS", 0);
     if (sleepMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
     if (const char* last = std::getenv("FAKE_LAST_LINE")) {
         const std::string line = std::string(last) + "\n";
         WriteAll(STDERR_FILENO, line.data(), line.size());
+    }
+    if (const char* hold = std::getenv("FAKE_GRANDCHILD"); hold && ::fork() == 0) {
+        const int fifo = ::open(hold, O_RDONLY | O_CLOEXEC);
+        char byte;
+        while (fifo >= 0 && ::read(fifo, &byte, 1) > 0) {
+        }
+        ::_exit(0);
+    }
+    if (const char* gate = std::getenv("FAKE_GATE")) {
+        const std::string ended = std::string(gate) + ".ended";
+        const int marker = ::open(ended.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (marker >= 0)
+            ::close(marker);
     }
     const long signal = EnvNumber("FAKE_SIGNAL", 0);
     if (signal > 0) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "process/run_process.h"
+
+#include <string>
+#include <vector>
+
+namespace batch {
+
+// Runs the converter for one PDF in the given directory and returns once it has ended. Hidden,
+// its output is only kept for the report; visible, the output shows live in a window of its
+// own that closes when the converter ends, and a converter that cannot be started is reported
+// in a box.
+process::RunOutcome RunConverter(const std::string& converterPath,
+                                 const std::vector<std::string>& arguments,
+                                 const std::string& directory, bool hide);
+
+} // namespace batch

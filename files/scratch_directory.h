@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace files {
+
+// A private directory (mode 0700) in the system's temporary directory ($TMPDIR, else /tmp), for
+// files that are not yet the user's: the converter writes its output there, never where a file
+// of the user's could lie. It is removed with everything in it when the object goes.
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    // The directory with its trailing "/"; empty when it could not be made.
+    const std::string& Path() const { return path_; }
+    // Why it could not be made (an errno value); 0 when it was.
+    int Error() const { return error_; }
+
+private:
+    std::string path_;
+    int error_ = 0;
+};
+
+// Moves the file at path to the system's temporary directory under a name of its own, made
+// from name with a unique part before its extension ("book.djvu" becomes "book-a1B2c3.djvu"),
+// readable by the user alone, so that it outlives the scratch directory. Returns its new path;
+// empty when it cannot be moved (the file then stays where it was).
+std::string KeepInTemporaryDirectory(const std::string& path, const std::string& name);
+
+} // namespace files

@@ -1,0 +1,96 @@
+// Running the converter for one PDF: visible, its output shows live in a window of its own that
+// goes when it ends, and a converter that can't be started is reported in a box; hidden,
+// nothing shows.
+#include "app/output_window.h"
+#include "batch/run_converter.h"
+#include "tests/support/converter_gate.h"
+#include "tests/support/test_support.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace {
+
+std::vector<app::OutputWindow*> OutputWindows() {
+    std::vector<app::OutputWindow*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<app::OutputWindow*>(widget))
+            found.push_back(window);
+    return found;
+}
+
+} // namespace
+
+class TestRunConverter : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test_support::ScriptedBoxes> boxes_;
+
+private Q_SLOTS:
+    void init() { boxes_ = std::make_unique<test_support::ScriptedBoxes>(); }
+    void cleanup() {
+        qunsetenv("FAKE_STDOUT_TEXT");
+        boxes_.reset();
+        QVERIFY(OutputWindows().empty());
+    }
+
+    void outputShowsInAWindowOfItsOwnWhenVisible_data() {
+        QTest::addColumn<bool>("hide");
+        QTest::newRow("hidden") << true;
+        QTest::newRow("visible") << false;
+    }
+    void outputShowsInAWindowOfItsOwnWhenVisible() {
+        QFETCH(bool, hide);
+        struct Seen {
+            QString title;
+            bool visible = false;
+            bool readOnly = false;
+            QString text;
+        };
+        std::vector<Seen> seen;
+        const test_support::ConverterGate gate([&seen](int) {
+            for (app::OutputWindow* window : OutputWindows())
+                seen.push_back({window->windowTitle(), window->isVisible(), window->isReadOnly(),
+                                window->toPlainText()});
+        });
+        qputenv("FAKE_STDOUT_TEXT", "page 1 of 3\n");
+        const process::RunOutcome outcome = batch::RunConverter(
+            test_support::FakeConverterPath(), {"pdf2djvu", "--verbose"}, {}, hide);
+        QVERIFY(outcome.Succeeded());
+        QVERIFY(boxes_->Shown().empty());
+        if (hide) {
+            QVERIFY(seen.empty());
+            return;
+        }
+        QCOMPARE(seen.size(), std::size_t(1));
+        QCOMPARE(seen[0].title, QStringLiteral("pdf2djvu"));
+        QVERIFY(seen[0].visible);
+        QVERIFY(seen[0].readOnly);
+        QVERIFY(seen[0].text.contains(QStringLiteral("page 1 of 3")));
+    }
+
+    void failedStartIsToldOnlyWhenVisible_data() {
+        QTest::addColumn<bool>("hide");
+        QTest::newRow("hidden") << true;
+        QTest::newRow("visible") << false;
+    }
+    void failedStartIsToldOnlyWhenVisible() {
+        QFETCH(bool, hide);
+        const process::RunOutcome outcome =
+            batch::RunConverter("/nonexistent/pdf2djvu", {"pdf2djvu"}, {}, hide);
+        QCOMPARE(outcome.ending, process::RunOutcome::Ending::NotStarted);
+        if (hide) {
+            QVERIFY(boxes_->Shown().empty());
+            return;
+        }
+        QCOMPARE(boxes_->Shown().size(), std::size_t(1));
+        const app::BoxRequest& box = boxes_->Shown().front();
+        QCOMPARE(box.caption, QStringLiteral("Error"));
+        QCOMPARE(box.text, std::string("Couldn't execute the application"));
+        QCOMPARE(box.icon, app::BoxIcon::Warning);
+        QCOMPARE(box.buttons, std::vector<app::BoxButton>{app::ButtonOk});
+    }
+};
+
+QUILLMERE_TEST_MAIN(TestRunConverter)
+#include "test_run_converter.moc"

@@ -15,13 +15,13 @@ bool failNextHandle = false;
 // A libcurl string list, freed with its owner.
 class StringList {
 public:
-    StringList() = default;
-    ~StringList() { curl_slist_free_all(list_); }
+    explicit StringList(const CurlLibrary& curl) : curl_(curl) {}
+    ~StringList() { curl_.slistFreeAll(list_); }
     StringList(const StringList&) = delete;
     StringList& operator=(const StringList&) = delete;
 
     bool Append(const std::string& line) {
-        curl_slist* grown = curl_slist_append(list_, line.c_str());
+        curl_slist* grown = curl_.slistAppend(list_, line.c_str());
         if (!grown)
             return false;
         list_ = grown;
@@ -30,13 +30,14 @@ public:
     curl_slist* Get() const { return list_; }
 
 private:
+    const CurlLibrary& curl_;
     curl_slist* list_ = nullptr;
 };
 
 // libcurl's global set-up runs once per process, before the first handle; it is never undone
 // because a later checker may need it again.
-bool GlobalInitDone() {
-    static const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+bool GlobalInitDone(const CurlLibrary& curl) {
+    static const CURLcode code = curl.globalInit(CURL_GLOBAL_DEFAULT);
     return code == CURLE_OK;
 }
 
@@ -53,12 +54,19 @@ std::string HostHeaderValue(const std::string& host, int port) {
 }
 
 HttpClient::HttpClient() {
-    if (std::exchange(failNextHandle, false) || !GlobalInitDone() || !(handle_ = curl_easy_init()))
-        throw app::AppError("The HTTP client could not be created");
+    const char* const noHandle = "The HTTP client could not be created";
+    if (std::exchange(failNextHandle, false))
+        throw app::AppError(noHandle);
+    // Loaded here, at the first check, and not at start-up. Without it there is no handle, and
+    // Get tells why: the user learns it from the check, like any other failed fetch.
+    curl_ = LoadCurlLibrary(loadError_);
+    if (curl_ && !(GlobalInitDone(*curl_) && (handle_ = curl_->easyInit())))
+        throw app::AppError(noHandle);
 }
 
 HttpClient::~HttpClient() {
-    curl_easy_cleanup(handle_);
+    if (curl_)
+        curl_->easyCleanup(handle_);
 }
 
 std::size_t HttpClient::OnHeader(char* data, std::size_t size, std::size_t count, void* transfer) {
@@ -96,16 +104,21 @@ std::size_t HttpClient::OnBody(char* data, std::size_t size, std::size_t count, 
 }
 
 HttpResult HttpClient::Get(const HttpRequest& request) {
+    HttpResult result;
+    if (!curl_) {
+        result.message = loadError_;
+        return result;
+    }
+    const CurlLibrary& curl = *curl_;
     transfer_ = Transfer{};
     transfer_.maxBody = request.bounds.maxBody;
     errorBuffer_[0] = '\0';
-    HttpResult result;
 
     const std::string url =
         "http://" + request.host + ":" + std::to_string(request.port) + "/" + request.path;
     // Set whole, these replace the Host and Accept headers that libcurl would make itself.
-    StringList headers;
-    StringList connectTo;
+    StringList headers(curl);
+    StringList connectTo(curl);
     bool listsMade = headers.Append("Host: " + HostHeaderValue(request.host, request.port)) &&
                      headers.Append("Accept: text/html, */*") &&
                      headers.Append("Accept-Encoding: identity") &&
@@ -113,14 +126,16 @@ HttpResult HttpClient::Get(const HttpRequest& request) {
     if (request.port == 80 && request.port80Target > 0)
         listsMade = listsMade && connectTo.Append(":80::" + std::to_string(request.port80Target));
     if (!listsMade) {
-        result.message = curl_easy_strerror(CURLE_OUT_OF_MEMORY);
+        result.message = curl.easyStrerror(CURLE_OUT_OF_MEMORY);
         return result;
     }
 
     CURLcode code = CURLE_OK;
+    // Called through a pointer, libcurl's variadic setter gets each value as it is: every value
+    // must already have the type that its option takes (long, char*, a function, void*).
     auto set = [&](CURLoption option, auto value) {
         if (code == CURLE_OK)
-            code = curl_easy_setopt(handle_, option, value);
+            code = curl.easySetopt(handle_, option, value);
     };
     set(CURLOPT_URL, url.c_str());
     // Only plain HTTP: no host text can turn the address into another scheme.
@@ -146,21 +161,21 @@ HttpResult HttpClient::Get(const HttpRequest& request) {
     set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer_));
     set(CURLOPT_ERRORBUFFER, errorBuffer_.data());
     if (code == CURLE_OK)
-        code = curl_easy_perform(handle_);
+        code = curl.easyPerform(handle_);
     // The lists die with this call; the handle must not point at them afterwards.
-    curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
-    curl_easy_setopt(handle_, CURLOPT_CONNECT_TO, static_cast<curl_slist*>(nullptr));
+    curl.easySetopt(handle_, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    curl.easySetopt(handle_, CURLOPT_CONNECT_TO, static_cast<curl_slist*>(nullptr));
 
     if (code != CURLE_OK) {
         if (transfer_.bodyTooLarge)
-            result.message = curl_easy_strerror(CURLE_FILESIZE_EXCEEDED);
+            result.message = curl.easyStrerror(CURLE_FILESIZE_EXCEEDED);
         else if (errorBuffer_[0] != '\0')
             result.message = errorBuffer_.data();
         else
-            result.message = curl_easy_strerror(code);
+            result.message = curl.easyStrerror(code);
         return result;
     }
-    curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &result.status);
+    curl.easyGetinfo(handle_, CURLINFO_RESPONSE_CODE, &result.status);
     if (result.status >= 200 && result.status < 300 && !transfer_.hasLocation) {
         result.outcome = HttpResult::Outcome::Ok;
         result.body = std::move(transfer_.body);

@@ -2,6 +2,7 @@
 #include "app/shell.h"
 #include "tests/support/test_support.h"
 #include "tests/update/scripted_http_server.h"
+#include "update/curl_library.h"
 #include "update/http_client.h"
 #include "update/updater.h"
 
@@ -115,6 +116,7 @@ private Q_SLOTS:
         QCOMPARE(UpdaterCount, 0);
         update::testing::SetPort80Target(0);
         update::testing::SetTimeBounds(0ms, 0ms);
+        update::testing::LoadCurlFrom({});
         app::testing::SetShellHandler(nullptr);
     }
 
@@ -261,6 +263,37 @@ private Q_SLOTS:
         }
         QCOMPARE(opened, 0);
         QCOMPARE(server.Connections(), connections);
+    }
+
+    // Without libcurl the check fails as it does without network, with the loader's text in
+    // place of libcurl's; the checker is made and counted as usual.
+    void withoutLibcurl_data() {
+        QTest::addColumn<QByteArray>("library");
+        QTest::addColumn<QByteArray>("error"); // how the box's text ends
+        QTest::newRow("no such library")
+            << QByteArray("libcurl-missing.so.4")
+            << QByteArray("libcurl-missing.so.4: cannot open shared object file: No such file or "
+                          "directory");
+        QTest::newRow("a library without libcurl's functions")
+            << QByteArray("libc.so.6") << QByteArray(": undefined symbol: curl_global_init");
+    }
+    void withoutLibcurl() {
+        QFETCH(QByteArray, library);
+        QFETCH(QByteArray, error);
+        update::testing::LoadCurlFrom(library.toStdString());
+        test_support::ScriptedBoxes boxes;
+
+        auto updater = TUpdater::CreateUpdater();
+        QVERIFY(updater);
+        QCOMPARE(UpdaterCount, 1);
+        updater->CheckForUpdate(nullptr, kVersion, kHost, kPath, kProgramPage);
+        updater.reset();
+
+        QCOMPARE(boxes.Shown().size(), std::size_t(1));
+        const app::BoxRequest& shown = boxes.Shown().front();
+        CheckBox(shown, Box::FetchError);
+        QVERIFY2(shown.text.starts_with(kOffline), shown.text.c_str());
+        QVERIFY2(shown.text.ends_with(error.toStdString()), shown.text.c_str());
     }
 
     // Yes opens the program's page once, for the window that asked; No opens nothing.

@@ -41,6 +41,15 @@ bool GlobalInitDone(const CurlLibrary& curl) {
     return code == CURLE_OK;
 }
 
+bool IsSuccess(long status, bool hasLocation) {
+    return status >= 200 && status < 300 && !hasLocation;
+}
+
+// The empty line that ends a reply's headers.
+bool IsEndOfHeaders(const char* data, std::size_t length) {
+    return (length == 2 && data[0] == '\r' && data[1] == '\n') || (length == 1 && data[0] == '\n');
+}
+
 std::string WithoutLineEnd(std::string line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
@@ -80,6 +89,25 @@ std::size_t HttpClient::OnHeader(char* data, std::size_t size, std::size_t count
             gathered.hasLocation = false;
         } else if (length >= 9 && strncasecmp(data, "Location:", 9) == 0) {
             gathered.hasLocation = true;
+        } else if (IsEndOfHeaders(data, length)) {
+            // A reply is decided here, before its body: one that is no success is answered by
+            // its status whatever its body would be, even one that never comes; a success that
+            // announces more than the cap is refused without waiting for it.
+            long status = 0;
+            gathered.curl->easyGetinfo(gathered.handle, CURLINFO_RESPONSE_CODE, &status);
+            if (status >= 100 && status < 200)
+                return length; // interim: the reply that counts follows
+            if (!IsSuccess(status, gathered.hasLocation)) {
+                gathered.stoppedAtStatus = true;
+                return 0; // ends the transfer
+            }
+            curl_off_t announced = -1; // -1: the reply announces no length
+            gathered.curl->easyGetinfo(gathered.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
+                                       &announced);
+            if (announced > curl_off_t(gathered.maxBody)) {
+                gathered.bodyTooLarge = true;
+                return 0;
+            }
         }
     } catch (...) {
         return 0; // nothing may be thrown through libcurl; this ends the transfer instead
@@ -90,7 +118,7 @@ std::size_t HttpClient::OnHeader(char* data, std::size_t size, std::size_t count
 std::size_t HttpClient::OnBody(char* data, std::size_t size, std::size_t count, void* transfer) {
     const std::size_t length = size * count;
     auto& gathered = *static_cast<Transfer*>(transfer);
-    // A reply without a length is only stopped here.
+    // Only a success's body comes here; one without a length is only stopped here.
     if (length > gathered.maxBody - gathered.body.size()) {
         gathered.bodyTooLarge = true;
         return 0;
@@ -111,6 +139,8 @@ HttpResult HttpClient::Get(const HttpRequest& request) {
     }
     const CurlLibrary& curl = *curl_;
     transfer_ = Transfer{};
+    transfer_.curl = curl_;
+    transfer_.handle = handle_;
     transfer_.maxBody = request.bounds.maxBody;
     errorBuffer_[0] = '\0';
 
@@ -154,7 +184,6 @@ HttpResult HttpClient::Get(const HttpRequest& request) {
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_CONNECTTIMEOUT_MS, long(request.bounds.connect.count()));
     set(CURLOPT_TIMEOUT_MS, long(request.bounds.whole.count()));
-    set(CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.bounds.maxBody));
     set(CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
     set(CURLOPT_HEADERDATA, static_cast<void*>(&transfer_));
     set(CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
@@ -166,7 +195,7 @@ HttpResult HttpClient::Get(const HttpRequest& request) {
     curl.easySetopt(handle_, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
     curl.easySetopt(handle_, CURLOPT_CONNECT_TO, static_cast<curl_slist*>(nullptr));
 
-    if (code != CURLE_OK) {
+    if (code != CURLE_OK && !transfer_.stoppedAtStatus) {
         if (transfer_.bodyTooLarge)
             result.message = curl.easyStrerror(CURLE_FILESIZE_EXCEEDED);
         else if (errorBuffer_[0] != '\0')
@@ -175,8 +204,10 @@ HttpResult HttpClient::Get(const HttpRequest& request) {
             result.message = curl.easyStrerror(code);
         return result;
     }
+    // A reply stopped at the end of its headers, or a complete one; libcurl also takes one that
+    // ends within its headers as complete, so its status is looked at here as well.
     curl.easyGetinfo(handle_, CURLINFO_RESPONSE_CODE, &result.status);
-    if (result.status >= 200 && result.status < 300 && !transfer_.hasLocation) {
+    if (IsSuccess(result.status, transfer_.hasLocation)) {
         result.outcome = HttpResult::Outcome::Ok;
         result.body = std::move(transfer_.body);
     } else {

@@ -62,8 +62,11 @@ public:
 private:
     // What the header and body callbacks gather during one transfer.
     struct Transfer {
+        const CurlLibrary* curl = nullptr;
+        CURL* handle = nullptr;
         std::string statusLine; // of the latest reply, interim ones included
         bool hasLocation = false;
+        bool stoppedAtStatus = false; // a final reply that is no success: its body is not read
         std::string body;
         std::size_t maxBody = 0;
         bool bodyTooLarge = false;

@@ -32,6 +32,8 @@ const std::string kOffline = "You are Offline. Connect to internet and retry. Er
 const std::string kServerDown = "Server Down. Retry later. Error : ";
 const std::string kPromptHead = "Update Found. Version :";
 const std::string kPromptTail = "\rUpdate Now ?";
+// Marks a scripted reply after which the server holds the connection open.
+const std::string kHeld = "held:";
 
 std::string ExpectedRequest(const std::string& hostHeader) {
     return "GET /" + kPath + " HTTP/1.1\r\n" + "Host: " + hostHeader + "\r\n" +
@@ -41,6 +43,17 @@ std::string ExpectedRequest(const std::string& hostHeader) {
 
 std::string Reply200(const std::string& body) {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// A body in chunks of 4 KiB, as "Transfer-Encoding: chunked" sends it.
+std::string Chunked(const std::string& body) {
+    std::string chunked;
+    for (std::size_t at = 0; at < body.size(); at += 4096) {
+        const std::string piece = body.substr(at, 4096);
+        chunked += QByteArray::number(qulonglong(piece.size()), 16).toStdString() + "\r\n" + piece +
+                   "\r\n";
+    }
+    return chunked + "0\r\n\r\n";
 }
 
 // A port on 127.0.0.1 that is bound but not listening: connecting to it is refused, and no
@@ -151,7 +164,7 @@ private Q_SLOTS:
     }
 
     void outcomes_data() {
-        QTest::addColumn<QByteArray>("reply");  // raw bytes, or "never" / "close"
+        QTest::addColumn<QByteArray>("reply");  // raw bytes, kHeld and bytes, "never" or "close"
         QTest::addColumn<QByteArray>("target"); // "server", "refused", or a host name
         QTest::addColumn<Box>("box");
         QTest::addColumn<QByteArray>("text");   // the box's whole text ...
@@ -197,10 +210,36 @@ private Q_SLOTS:
             "HTTP/1.1 200 OK\r\nlocation: /moved\r\nContent-Length: 3\r\n\r\n2.2", Box::FetchError,
             kOffline + "HTTP/1.1 200 OK");
 
+        // A reply that is no success is answered by its status, whatever body follows.
+        const std::string overCap(1024 * 1024, 'x');
+        const std::string tenMB = "Content-Length: 10000000\r\n\r\n";
+        const std::string notFound = "HTTP/1.1 404 Not Found\r\n";
+        row("404 over the cap", notFound + "Content-Length: 1048576\r\n\r\n" + overCap,
+            Box::FetchError, kServerDown + "HTTP/1.1 404 Not Found");
+        row("404 announcing 10 MB that never come", kHeld + notFound + tenMB, Box::FetchError,
+            kServerDown + "HTTP/1.1 404 Not Found");
+        row("404 chunked over the cap",
+            notFound + "Transfer-Encoding: chunked\r\n\r\n" + Chunked(overCap), Box::FetchError,
+            kServerDown + "HTTP/1.1 404 Not Found");
+        row("100 then 404 over the cap",
+            "HTTP/1.1 100 Continue\r\n\r\n" + notFound + tenMB + overCap, Box::FetchError,
+            kServerDown + "HTTP/1.1 404 Not Found");
+        row("500 over the cap, no length",
+            "HTTP/1.1 500 Internal Server Error\r\nConnection: close\r\n\r\n" + overCap,
+            Box::FetchError, kOffline + "HTTP/1.1 500 Internal Server Error");
+        row("301 over the cap",
+            "HTTP/1.1 301 Moved Permanently\r\nLocation: /moved\r\n" + tenMB + overCap,
+            Box::FetchError, kOffline + "HTTP/1.1 301 Moved Permanently");
+
         row("body over the cap", Reply200(std::string(64 * 1024 + 1, '9')), Box::FetchError,
             kOffline + "Maximum file size exceeded");
         row("body over the cap, no length",
             "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(200 * 1024, '9'),
+            Box::FetchError, kOffline + "Maximum file size exceeded");
+        row("body over the cap, chunked",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + Chunked(overCap),
+            Box::FetchError, kOffline + "Maximum file size exceeded");
+        row("200 announcing 10 MB that never come", kHeld + "HTTP/1.1 200 OK\r\n" + tenMB,
             Box::FetchError, kOffline + "Maximum file size exceeded");
         row("reply cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n2.2", Box::FetchError,
             kOffline, false);
@@ -224,6 +263,8 @@ private Q_SLOTS:
             server.NeverAnswer();
         else if (reply == "close")
             server.CloseAtOnce();
+        else if (reply.startsWith(kHeld))
+            server.ReplyAndHold(reply.sliced(qsizetype(kHeld.size())).toStdString());
         else
             server.Reply(reply.toStdString());
         std::string host = kHost;

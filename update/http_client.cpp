@@ -184,6 +184,11 @@ HttpResult HttpClient::Get(const HttpRequest& request) {
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_CONNECTTIMEOUT_MS, long(request.bounds.connect.count()));
     set(CURLOPT_TIMEOUT_MS, long(request.bounds.whole.count()));
+    // When the connect bound ends the fetch while the host is still being resolved, libcurl
+    // lets its resolver thread finish alone instead of waiting for it, which would hold the GUI
+    // thread as long as the system's resolver takes. A libcurl before 7.87 refuses the option
+    // and waits as before; the fetch goes on regardless.
+    curl.easySetopt(handle_, CURLOPT_QUICK_EXIT, 1L);
     set(CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
     set(CURLOPT_HEADERDATA, static_cast<void*>(&transfer_));
     set(CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);

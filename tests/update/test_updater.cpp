@@ -1,6 +1,7 @@
 #include "app/app_error.h"
 #include "app/shell.h"
 #include "tests/support/test_support.h"
+#include "tests/update/fake_resolver.h"
 #include "tests/update/scripted_http_server.h"
 #include "update/curl_library.h"
 #include "update/http_client.h"
@@ -118,6 +119,9 @@ class TestUpdater : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        QVERIFY2(fake_resolver::Interposes(),
+                 "the fake resolver is not what libcurl calls: a held lookup would reach a real "
+                 "name server");
         const QByteArray proxy = "http://127.0.0.1:" + QByteArray::number(deadProxy_.Port());
         for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
             qputenv(name, proxy);
@@ -304,6 +308,25 @@ private Q_SLOTS:
         }
         QCOMPARE(opened, 0);
         QCOMPARE(server.Connections(), connections);
+    }
+
+    // A host whose lookup never ends holds the check no longer than the connect bound: libcurl
+    // leaves the lookup's thread to end by itself and the check fails with libcurl's message,
+    // while the lookup is still blocked.
+    void unresolvedHostEndsAtTheConnectBound() {
+        fake_resolver::HeldLookup lookup;
+        update::testing::SetTimeBounds(1000ms, 0ms);
+        test_support::ScriptedBoxes boxes;
+
+        TUpdater().CheckForUpdate(nullptr, kVersion, fake_resolver::BlackHole, kPath, kProgramPage);
+
+        QCOMPARE(boxes.Shown().size(), std::size_t(1));
+        const std::string& text = boxes.Shown().front().text;
+        QVERIFY2(text.starts_with(kOffline + "Resolving timed out after "), text.c_str());
+        QVERIFY(lookup.Blocked());
+        QVERIFY(lookup.Detached());
+        QVERIFY(!lookup.Joined());
+        QVERIFY(lookup.Release());
     }
 
     // Without libcurl the check fails as it does without network, with the loader's text in

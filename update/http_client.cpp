@@ -15,13 +15,13 @@ bool failNextHandle = false;
 // A libcurl string list, freed with its owner.
 class StringList {
 public:
-    StringList() = default;
-    ~StringList() { curl_slist_free_all(list_); }
+    explicit StringList(const CurlLibrary& curl) : curl_(curl) {}
+    ~StringList() { curl_.slistFreeAll(list_); }
     StringList(const StringList&) = delete;
     StringList& operator=(const StringList&) = delete;
 
     bool Append(const std::string& line) {
-        curl_slist* grown = curl_slist_append(list_, line.c_str());
+        curl_slist* grown = curl_.slistAppend(list_, line.c_str());
         if (!grown)
             return false;
         list_ = grown;
@@ -30,14 +30,24 @@ public:
     curl_slist* Get() const { return list_; }
 
 private:
+    const CurlLibrary& curl_;
     curl_slist* list_ = nullptr;
 };
 
 // libcurl's global set-up runs once per process, before the first handle; it is never undone
 // because a later checker may need it again.
-bool GlobalInitDone() {
-    static const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+bool GlobalInitDone(const CurlLibrary& curl) {
+    static const CURLcode code = curl.globalInit(CURL_GLOBAL_DEFAULT);
     return code == CURLE_OK;
+}
+
+bool IsSuccess(long status, bool hasLocation) {
+    return status >= 200 && status < 300 && !hasLocation;
+}
+
+// The empty line that ends a reply's headers.
+bool IsEndOfHeaders(const char* data, std::size_t length) {
+    return (length == 2 && data[0] == '\r' && data[1] == '\n') || (length == 1 && data[0] == '\n');
 }
 
 std::string WithoutLineEnd(std::string line) {
@@ -53,12 +63,19 @@ std::string HostHeaderValue(const std::string& host, int port) {
 }
 
 HttpClient::HttpClient() {
-    if (std::exchange(failNextHandle, false) || !GlobalInitDone() || !(handle_ = curl_easy_init()))
-        throw app::AppError("The HTTP client could not be created");
+    const char* const noHandle = "The HTTP client could not be created";
+    if (std::exchange(failNextHandle, false))
+        throw app::AppError(noHandle);
+    // Loaded here, at the first check, and not at start-up. Without it there is no handle, and
+    // Get tells why: the user learns it from the check, like any other failed fetch.
+    curl_ = LoadCurlLibrary(loadError_);
+    if (curl_ && !(GlobalInitDone(*curl_) && (handle_ = curl_->easyInit())))
+        throw app::AppError(noHandle);
 }
 
 HttpClient::~HttpClient() {
-    curl_easy_cleanup(handle_);
+    if (curl_)
+        curl_->easyCleanup(handle_);
 }
 
 std::size_t HttpClient::OnHeader(char* data, std::size_t size, std::size_t count, void* transfer) {
@@ -72,6 +89,25 @@ std::size_t HttpClient::OnHeader(char* data, std::size_t size, std::size_t count
             gathered.hasLocation = false;
         } else if (length >= 9 && strncasecmp(data, "Location:", 9) == 0) {
             gathered.hasLocation = true;
+        } else if (IsEndOfHeaders(data, length)) {
+            // A reply is decided here, before its body: one that is no success is answered by
+            // its status whatever its body would be, even one that never comes; a success that
+            // announces more than the cap is refused without waiting for it.
+            long status = 0;
+            gathered.curl->easyGetinfo(gathered.handle, CURLINFO_RESPONSE_CODE, &status);
+            if (status >= 100 && status < 200)
+                return length; // interim: the reply that counts follows
+            if (!IsSuccess(status, gathered.hasLocation)) {
+                gathered.stoppedAtStatus = true;
+                return 0; // ends the transfer
+            }
+            curl_off_t announced = -1; // -1: the reply announces no length
+            gathered.curl->easyGetinfo(gathered.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
+                                       &announced);
+            if (announced > curl_off_t(gathered.maxBody)) {
+                gathered.bodyTooLarge = true;
+                return 0;
+            }
         }
     } catch (...) {
         return 0; // nothing may be thrown through libcurl; this ends the transfer instead
@@ -82,7 +118,7 @@ std::size_t HttpClient::OnHeader(char* data, std::size_t size, std::size_t count
 std::size_t HttpClient::OnBody(char* data, std::size_t size, std::size_t count, void* transfer) {
     const std::size_t length = size * count;
     auto& gathered = *static_cast<Transfer*>(transfer);
-    // A reply without a length is only stopped here.
+    // Only a success's body comes here; one without a length is only stopped here.
     if (length > gathered.maxBody - gathered.body.size()) {
         gathered.bodyTooLarge = true;
         return 0;
@@ -96,16 +132,23 @@ std::size_t HttpClient::OnBody(char* data, std::size_t size, std::size_t count, 
 }
 
 HttpResult HttpClient::Get(const HttpRequest& request) {
+    HttpResult result;
+    if (!curl_) {
+        result.message = loadError_;
+        return result;
+    }
+    const CurlLibrary& curl = *curl_;
     transfer_ = Transfer{};
+    transfer_.curl = curl_;
+    transfer_.handle = handle_;
     transfer_.maxBody = request.bounds.maxBody;
     errorBuffer_[0] = '\0';
-    HttpResult result;
 
     const std::string url =
         "http://" + request.host + ":" + std::to_string(request.port) + "/" + request.path;
     // Set whole, these replace the Host and Accept headers that libcurl would make itself.
-    StringList headers;
-    StringList connectTo;
+    StringList headers(curl);
+    StringList connectTo(curl);
     bool listsMade = headers.Append("Host: " + HostHeaderValue(request.host, request.port)) &&
                      headers.Append("Accept: text/html, */*") &&
                      headers.Append("Accept-Encoding: identity") &&
@@ -113,14 +156,16 @@ HttpResult HttpClient::Get(const HttpRequest& request) {
     if (request.port == 80 && request.port80Target > 0)
         listsMade = listsMade && connectTo.Append(":80::" + std::to_string(request.port80Target));
     if (!listsMade) {
-        result.message = curl_easy_strerror(CURLE_OUT_OF_MEMORY);
+        result.message = curl.easyStrerror(CURLE_OUT_OF_MEMORY);
         return result;
     }
 
     CURLcode code = CURLE_OK;
+    // Called through a pointer, libcurl's variadic setter gets each value as it is: every value
+    // must already have the type that its option takes (long, char*, a function, void*).
     auto set = [&](CURLoption option, auto value) {
         if (code == CURLE_OK)
-            code = curl_easy_setopt(handle_, option, value);
+            code = curl.easySetopt(handle_, option, value);
     };
     set(CURLOPT_URL, url.c_str());
     // Only plain HTTP: no host text can turn the address into another scheme.
@@ -139,29 +184,35 @@ HttpResult HttpClient::Get(const HttpRequest& request) {
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_CONNECTTIMEOUT_MS, long(request.bounds.connect.count()));
     set(CURLOPT_TIMEOUT_MS, long(request.bounds.whole.count()));
-    set(CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.bounds.maxBody));
+    // When the connect bound ends the fetch while the host is still being resolved, libcurl
+    // lets its resolver thread finish alone instead of waiting for it, which would hold the GUI
+    // thread as long as the system's resolver takes. A libcurl before 7.87 refuses the option
+    // and waits as before; the fetch goes on regardless.
+    curl.easySetopt(handle_, CURLOPT_QUICK_EXIT, 1L);
     set(CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
     set(CURLOPT_HEADERDATA, static_cast<void*>(&transfer_));
     set(CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer_));
     set(CURLOPT_ERRORBUFFER, errorBuffer_.data());
     if (code == CURLE_OK)
-        code = curl_easy_perform(handle_);
+        code = curl.easyPerform(handle_);
     // The lists die with this call; the handle must not point at them afterwards.
-    curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
-    curl_easy_setopt(handle_, CURLOPT_CONNECT_TO, static_cast<curl_slist*>(nullptr));
+    curl.easySetopt(handle_, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    curl.easySetopt(handle_, CURLOPT_CONNECT_TO, static_cast<curl_slist*>(nullptr));
 
-    if (code != CURLE_OK) {
+    if (code != CURLE_OK && !transfer_.stoppedAtStatus) {
         if (transfer_.bodyTooLarge)
-            result.message = curl_easy_strerror(CURLE_FILESIZE_EXCEEDED);
+            result.message = curl.easyStrerror(CURLE_FILESIZE_EXCEEDED);
         else if (errorBuffer_[0] != '\0')
             result.message = errorBuffer_.data();
         else
-            result.message = curl_easy_strerror(code);
+            result.message = curl.easyStrerror(code);
         return result;
     }
-    curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &result.status);
-    if (result.status >= 200 && result.status < 300 && !transfer_.hasLocation) {
+    // A reply stopped at the end of its headers, or a complete one; libcurl also takes one that
+    // ends within its headers as complete, so its status is looked at here as well.
+    curl.easyGetinfo(handle_, CURLINFO_RESPONSE_CODE, &result.status);
+    if (IsSuccess(result.status, transfer_.hasLocation)) {
         result.outcome = HttpResult::Outcome::Ok;
         result.body = std::move(transfer_.body);
     } else {

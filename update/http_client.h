@@ -1,9 +1,10 @@
 #pragma once
 
+#include "update/curl_library.h"
+
 #include <array>
 #include <chrono>
 #include <cstddef>
-#include <curl/curl.h>
 #include <string>
 
 namespace update {
@@ -47,7 +48,9 @@ std::string HostHeaderValue(const std::string& host, int port);
 // goes straight to the host (never through a proxy), and follows no redirect.
 class HttpClient {
 public:
-    // Throws app::AppError when libcurl cannot make a handle.
+    // Loads libcurl when no client did before. Throws app::AppError when libcurl cannot make a
+    // handle. When libcurl itself can't be loaded, the client is made all the same and each Get
+    // fails with the loader's text, as a fetch without network would.
     HttpClient();
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -59,8 +62,11 @@ public:
 private:
     // What the header and body callbacks gather during one transfer.
     struct Transfer {
+        const CurlLibrary* curl = nullptr;
+        CURL* handle = nullptr;
         std::string statusLine; // of the latest reply, interim ones included
         bool hasLocation = false;
+        bool stoppedAtStatus = false; // a final reply that is no success: its body is not read
         std::string body;
         std::size_t maxBody = 0;
         bool bodyTooLarge = false;
@@ -69,6 +75,8 @@ private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* transfer);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* transfer);
 
+    const CurlLibrary* curl_ = nullptr; // null when libcurl could not be loaded
+    std::string loadError_;             // and then why
     CURL* handle_ = nullptr;
     Transfer transfer_;
     std::array<char, CURL_ERROR_SIZE> errorBuffer_{};

@@ -2,6 +2,7 @@
 #include "about/web_addresses.h"
 #include "app/shell.h"
 #include "tests/support/test_support.h"
+#include "tests/update/scripted_http_server.h"
 #include "update/updater.h"
 
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -80,6 +82,16 @@ void Click(const char* name) {
     QTest::mouseClick(Control<QWidget>(name), Qt::LeftButton);
 }
 
+// Whether libcurl is mapped into this process.
+bool LibcurlLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("/libcurl") != std::string::npos)
+            return true;
+    return false;
+}
+
 bool CentredOnDesktop(const QWidget* window) {
     const QRect desktop = window->screen()->availableGeometry();
     return (window->frameGeometry().center() - desktop.center()).manhattanLength() <= 2;
@@ -99,6 +111,18 @@ private Q_SLOTS:
     void cleanup() {
         delete FormAbout;
         FormAbout = nullptr;
+    }
+
+    // Making the window loads no libcurl: the first check does. First here, before any other
+    // test has made a checker.
+    void libcurlLoadedByTheFirstCheck() {
+        QVERIFY(!LibcurlLoaded());
+        ScriptedHttpServer server;
+        server.Reply("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\n2.1");
+        QCOMPARE(
+            update::TUpdater().GetPage("127.0.0.1", web_addresses::VersionPagePath, server.Port()),
+            std::string("2.1"));
+        QVERIFY(LibcurlLoaded());
     }
 
     void window() {

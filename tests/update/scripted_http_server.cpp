@@ -63,9 +63,14 @@ void ScriptedHttpServer::Reply(std::string bytes) {
     reply_ = std::move(bytes);
 }
 
-void ScriptedHttpServer::NeverAnswer() {
+void ScriptedHttpServer::ReplyAndHold(std::string bytes) {
     std::lock_guard lock(mutex_);
-    mode_ = Mode::NeverAnswer;
+    mode_ = Mode::ReplyAndHold;
+    reply_ = std::move(bytes);
+}
+
+void ScriptedHttpServer::NeverAnswer() {
+    ReplyAndHold({});
 }
 
 void ScriptedHttpServer::CloseAtOnce() {
@@ -119,11 +124,10 @@ void ScriptedHttpServer::Serve(int client) {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);
     }
-    if (mode == Mode::Reply) {
-        SendAll(client, reply);
+    SendAll(client, reply);
+    if (mode == Mode::Reply)
         return;
-    }
-    // Never answer: hold the connection until the client closes it.
+    // Hold the connection until the client closes it.
     char buffer[4096];
     while (WaitReadable(client) && ::recv(client, buffer, sizeof buffer, 0) > 0) {
     }

@@ -19,6 +19,9 @@ public:
 
     // Reads the request, sends these bytes as they are, and closes the connection.
     void Reply(std::string bytes);
+    // Reads the request, sends these bytes, and then holds the connection until the client
+    // closes it: what the bytes announce never comes.
+    void ReplyAndHold(std::string bytes);
     // Reads the request and then says nothing, until the client gives up.
     void NeverAnswer();
     // Closes each connection as soon as it is accepted, reading nothing.
@@ -30,7 +33,7 @@ public:
     int Connections() const;
 
 private:
-    enum class Mode { Reply, NeverAnswer, CloseAtOnce };
+    enum class Mode { Reply, ReplyAndHold, CloseAtOnce };
 
     void Run();
     void Serve(int client);

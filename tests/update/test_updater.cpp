@@ -1,7 +1,9 @@
 #include "app/app_error.h"
 #include "app/shell.h"
 #include "tests/support/test_support.h"
+#include "tests/update/fake_resolver.h"
 #include "tests/update/scripted_http_server.h"
+#include "update/curl_library.h"
 #include "update/http_client.h"
 #include "update/updater.h"
 
@@ -31,6 +33,8 @@ const std::string kOffline = "You are Offline. Connect to internet and retry. Er
 const std::string kServerDown = "Server Down. Retry later. Error : ";
 const std::string kPromptHead = "Update Found. Version :";
 const std::string kPromptTail = "\rUpdate Now ?";
+// Marks a scripted reply after which the server holds the connection open.
+const std::string kHeld = "held:";
 
 std::string ExpectedRequest(const std::string& hostHeader) {
     return "GET /" + kPath + " HTTP/1.1\r\n" + "Host: " + hostHeader + "\r\n" +
@@ -40,6 +44,17 @@ std::string ExpectedRequest(const std::string& hostHeader) {
 
 std::string Reply200(const std::string& body) {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// A body in chunks of 4 KiB, as "Transfer-Encoding: chunked" sends it.
+std::string Chunked(const std::string& body) {
+    std::string chunked;
+    for (std::size_t at = 0; at < body.size(); at += 4096) {
+        const std::string piece = body.substr(at, 4096);
+        chunked += QByteArray::number(qulonglong(piece.size()), 16).toStdString() + "\r\n" + piece +
+                   "\r\n";
+    }
+    return chunked + "0\r\n\r\n";
 }
 
 // A port on 127.0.0.1 that is bound but not listening: connecting to it is refused, and no
@@ -104,6 +119,9 @@ class TestUpdater : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        QVERIFY2(fake_resolver::Interposes(),
+                 "the fake resolver is not what libcurl calls: a held lookup would reach a real "
+                 "name server");
         const QByteArray proxy = "http://127.0.0.1:" + QByteArray::number(deadProxy_.Port());
         for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
             qputenv(name, proxy);
@@ -115,6 +133,7 @@ private Q_SLOTS:
         QCOMPARE(UpdaterCount, 0);
         update::testing::SetPort80Target(0);
         update::testing::SetTimeBounds(0ms, 0ms);
+        update::testing::LoadCurlFrom({});
         app::testing::SetShellHandler(nullptr);
     }
 
@@ -149,7 +168,7 @@ private Q_SLOTS:
     }
 
     void outcomes_data() {
-        QTest::addColumn<QByteArray>("reply");  // raw bytes, or "never" / "close"
+        QTest::addColumn<QByteArray>("reply");  // raw bytes, kHeld and bytes, "never" or "close"
         QTest::addColumn<QByteArray>("target"); // "server", "refused", or a host name
         QTest::addColumn<Box>("box");
         QTest::addColumn<QByteArray>("text");   // the box's whole text ...
@@ -195,10 +214,36 @@ private Q_SLOTS:
             "HTTP/1.1 200 OK\r\nlocation: /moved\r\nContent-Length: 3\r\n\r\n2.2", Box::FetchError,
             kOffline + "HTTP/1.1 200 OK");
 
+        // A reply that is no success is answered by its status, whatever body follows.
+        const std::string overCap(1024 * 1024, 'x');
+        const std::string tenMB = "Content-Length: 10000000\r\n\r\n";
+        const std::string notFound = "HTTP/1.1 404 Not Found\r\n";
+        row("404 over the cap", notFound + "Content-Length: 1048576\r\n\r\n" + overCap,
+            Box::FetchError, kServerDown + "HTTP/1.1 404 Not Found");
+        row("404 announcing 10 MB that never come", kHeld + notFound + tenMB, Box::FetchError,
+            kServerDown + "HTTP/1.1 404 Not Found");
+        row("404 chunked over the cap",
+            notFound + "Transfer-Encoding: chunked\r\n\r\n" + Chunked(overCap), Box::FetchError,
+            kServerDown + "HTTP/1.1 404 Not Found");
+        row("100 then 404 over the cap",
+            "HTTP/1.1 100 Continue\r\n\r\n" + notFound + tenMB + overCap, Box::FetchError,
+            kServerDown + "HTTP/1.1 404 Not Found");
+        row("500 over the cap, no length",
+            "HTTP/1.1 500 Internal Server Error\r\nConnection: close\r\n\r\n" + overCap,
+            Box::FetchError, kOffline + "HTTP/1.1 500 Internal Server Error");
+        row("301 over the cap",
+            "HTTP/1.1 301 Moved Permanently\r\nLocation: /moved\r\n" + tenMB + overCap,
+            Box::FetchError, kOffline + "HTTP/1.1 301 Moved Permanently");
+
         row("body over the cap", Reply200(std::string(64 * 1024 + 1, '9')), Box::FetchError,
             kOffline + "Maximum file size exceeded");
         row("body over the cap, no length",
             "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(200 * 1024, '9'),
+            Box::FetchError, kOffline + "Maximum file size exceeded");
+        row("body over the cap, chunked",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + Chunked(overCap),
+            Box::FetchError, kOffline + "Maximum file size exceeded");
+        row("200 announcing 10 MB that never come", kHeld + "HTTP/1.1 200 OK\r\n" + tenMB,
             Box::FetchError, kOffline + "Maximum file size exceeded");
         row("reply cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n2.2", Box::FetchError,
             kOffline, false);
@@ -222,6 +267,8 @@ private Q_SLOTS:
             server.NeverAnswer();
         else if (reply == "close")
             server.CloseAtOnce();
+        else if (reply.startsWith(kHeld))
+            server.ReplyAndHold(reply.sliced(qsizetype(kHeld.size())).toStdString());
         else
             server.Reply(reply.toStdString());
         std::string host = kHost;
@@ -261,6 +308,56 @@ private Q_SLOTS:
         }
         QCOMPARE(opened, 0);
         QCOMPARE(server.Connections(), connections);
+    }
+
+    // A host whose lookup never ends holds the check no longer than the connect bound: libcurl
+    // leaves the lookup's thread to end by itself and the check fails with libcurl's message,
+    // while the lookup is still blocked.
+    void unresolvedHostEndsAtTheConnectBound() {
+        fake_resolver::HeldLookup lookup;
+        update::testing::SetTimeBounds(1000ms, 0ms);
+        test_support::ScriptedBoxes boxes;
+
+        TUpdater().CheckForUpdate(nullptr, kVersion, fake_resolver::BlackHole, kPath, kProgramPage);
+
+        QCOMPARE(boxes.Shown().size(), std::size_t(1));
+        const std::string& text = boxes.Shown().front().text;
+        QVERIFY2(text.starts_with(kOffline + "Resolving timed out after "), text.c_str());
+        QVERIFY(lookup.Blocked());
+        QVERIFY(lookup.Detached());
+        QVERIFY(!lookup.Joined());
+        QVERIFY(lookup.Release());
+    }
+
+    // Without libcurl the check fails as it does without network, with the loader's text in
+    // place of libcurl's; the checker is made and counted as usual.
+    void withoutLibcurl_data() {
+        QTest::addColumn<QByteArray>("library");
+        QTest::addColumn<QByteArray>("error"); // how the box's text ends
+        QTest::newRow("no such library")
+            << QByteArray("libcurl-missing.so.4")
+            << QByteArray("libcurl-missing.so.4: cannot open shared object file: No such file or "
+                          "directory");
+        QTest::newRow("a library without libcurl's functions")
+            << QByteArray("libc.so.6") << QByteArray(": undefined symbol: curl_global_init");
+    }
+    void withoutLibcurl() {
+        QFETCH(QByteArray, library);
+        QFETCH(QByteArray, error);
+        update::testing::LoadCurlFrom(library.toStdString());
+        test_support::ScriptedBoxes boxes;
+
+        auto updater = TUpdater::CreateUpdater();
+        QVERIFY(updater);
+        QCOMPARE(UpdaterCount, 1);
+        updater->CheckForUpdate(nullptr, kVersion, kHost, kPath, kProgramPage);
+        updater.reset();
+
+        QCOMPARE(boxes.Shown().size(), std::size_t(1));
+        const app::BoxRequest& shown = boxes.Shown().front();
+        CheckBox(shown, Box::FetchError);
+        QVERIFY2(shown.text.starts_with(kOffline), shown.text.c_str());
+        QVERIFY2(shown.text.ends_with(error.toStdString()), shown.text.c_str());
     }
 
     // Yes opens the program's page once, for the window that asked; No opens nothing.

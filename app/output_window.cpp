@@ -11,7 +11,11 @@ namespace app {
 namespace {
 // Enough to read what the converter last said; older lines go, so that a chatty converter
 // cannot fill the memory.
-constexpr int kMaxLines = 10000;
+constexpr int kMaxLines = 5000;
+// A line goes on in a new line after this many characters. Laying out a line costs as much as
+// the line is long, and a line that grows with every piece of output would be laid out anew
+// each time: the windows would freeze.
+constexpr int kMaxLineLength = 1000;
 } // namespace
 
 OutputWindow::OutputWindow(const QString& title) : decoder_(QStringDecoder::Utf8) {
@@ -29,9 +33,23 @@ void OutputWindow::Append(std::string_view bytes) {
         return;
     // A console moves to the next line on a lone carriage return as far as reading goes.
     text = app::WithLineFeeds(text);
+    QString broken;
+    broken.reserve(text.size() + text.size() / kMaxLineLength + 1);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            lineLength_ = 0;
+        } else if (!c.isLowSurrogate()) {
+            if (lineLength_ == kMaxLineLength) {
+                broken += QLatin1Char('\n');
+                lineLength_ = 0;
+            }
+            ++lineLength_;
+        }
+        broken += c;
+    }
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
-    end.insertText(text);
+    end.insertText(broken);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 

@@ -14,11 +14,13 @@ class OutputWindow : public QPlainTextEdit {
 public:
     explicit OutputWindow(const QString& title);
 
-    // Adds bytes of output; a character split between two calls is put together.
+    // Adds bytes of output; a character split between two calls is put together. However the
+    // output is cut into lines, adding it costs no more than its length.
     void Append(std::string_view bytes);
 
 private:
     QStringDecoder decoder_;
+    int lineLength_ = 0; // characters of the last line so far
 };
 
 } // namespace app

@@ -26,9 +26,6 @@ inline constexpr char DjVuLibrePage[] = "http://djvu.sourceforge.net/";
 inline constexpr char PopplerPage[] = "http://poppler.freedesktop.org/";
 inline constexpr char PstreamsPage[] = "http://pstreams.sourceforge.net/";
 
-// The DjVu viewer that the usage tips recommend.
-inline constexpr char ViewerPage[] = "http://windjview.sourceforge.net/";
-
 // The payment service's donation form.
 inline constexpr char DonationHost[] = "www.paypal.com";
 inline constexpr char DonationPath[] = "/cgi-bin/webscr";

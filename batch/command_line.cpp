@@ -2,45 +2,20 @@
 
 #include "app/path_parts.h"
 
+#include <QStringDecoder>
+
 namespace batch {
-
-namespace {
-
-// Byte offsets where each character of a valid UTF-8 text starts; empty when it is not valid.
-std::vector<size_t> Utf8CharacterStarts(const std::string& text) {
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        size_t length = 0;
-        if (lead < 0x80)
-            length = 1;
-        else if ((lead & 0xE0) == 0xC0 && lead >= 0xC2)
-            length = 2;
-        else if ((lead & 0xF0) == 0xE0)
-            length = 3;
-        else if ((lead & 0xF8) == 0xF0 && lead <= 0xF4)
-            length = 4;
-        else
-            return {};
-        if (i + length > text.size())
-            return {};
-        for (size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return {};
-        starts.push_back(i);
-        i += length;
-    }
-    return starts;
-}
-
-} // namespace
 
 std::string MakeOutputName(const std::string& path, const std::string& extension) {
     std::string name = app::ExtractFileName(path);
-    const std::vector<size_t> starts = Utf8CharacterStarts(name);
-    if (!starts.empty() || name.empty()) {
-        if (starts.size() >= 4)
-            name.erase(starts[starts.size() - 4]);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(QByteArrayView(name.data(), qsizetype(name.size())));
+    if (!utf8.hasError()) {
+        std::u32string characters = decoded.toStdU32String();
+        if (characters.size() >= 4) {
+            characters.resize(characters.size() - 4);
+            name = QString::fromStdU32String(characters).toStdString();
+        }
     } else if (name.size() >= 4) {
         name.erase(name.size() - 4);
     }

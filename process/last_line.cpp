@@ -1,20 +1,10 @@
 #include "process/last_line.h"
 
+#include "app/trim.h"
+
 namespace process {
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view line) {
-    while (!line.empty() && IsBlank(line.front()))
-        line.remove_prefix(1);
-    while (!line.empty() && IsBlank(line.back()))
-        line.remove_suffix(1);
-    return line;
-}
 
 // Drops a UTF-8 sequence that the length limit cut in two.
 std::string_view WithoutCutCharacter(std::string_view text) {
@@ -39,7 +29,7 @@ bool IsUsage(std::string_view line) {
 std::string Cleaned(std::string_view line, bool cut) {
     if (cut)
         line = WithoutCutCharacter(line);
-    return std::string(Trimmed(line));
+    return std::string(app::Trim(line, app::IsBlank));
 }
 
 } // namespace

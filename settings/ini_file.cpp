@@ -1,6 +1,7 @@
 #include "settings/ini_file.h"
 
 #include "app/app_error.h"
+#include "app/trim.h"
 #include "files/file_replacement.h"
 #include "files/whole_file.h"
 
@@ -34,11 +35,7 @@ bool IsTrimmed(char c) {
 }
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsTrimmed(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsTrimmed(text.back()))
-        text.remove_suffix(1);
-    return text;
+    return app::Trim(text, IsTrimmed);
 }
 
 char LowerAscii(char c) {

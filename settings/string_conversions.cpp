@@ -1,6 +1,7 @@
 #include "settings/string_conversions.h"
 
 #include "app/app_error.h"
+#include "app/trim.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,10 +16,6 @@ namespace {
 
 [[noreturn]] void ThrowInvalidBoolean(const std::string& text) {
     throw app::AppError("\"" + text + "\" is not a valid boolean.");
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
 }
 
 bool IsDecimalDigit(char c) {
@@ -50,7 +47,7 @@ std::string UpperCaseAscii(std::string text) {
 std::optional<bool> DecimalIsNonZero(const std::string& text) {
     std::size_t i = 0;
     const std::size_t size = text.size();
-    while (i < size && IsBlank(text[i]))
+    while (i < size && app::IsBlank(text[i]))
         ++i;
     if (i < size && (text[i] == '+' || text[i] == '-'))
         ++i;
@@ -97,7 +94,7 @@ std::string BoolToStr(bool value) {
 int StrToInt(const std::string& text) {
     std::size_t i = 0;
     const std::size_t size = text.size();
-    while (i < size && IsBlank(text[i]))
+    while (i < size && app::IsBlank(text[i]))
         ++i;
     bool negative = false;
     if (i < size && (text[i] == '+' || text[i] == '-')) {

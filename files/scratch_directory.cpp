@@ -1,7 +1,7 @@
 #include "files/scratch_directory.h"
 
+#include "app/retry_on_interrupt.h"
 #include "app/unique_fd.h"
-#include "files/retry_on_interrupt.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -58,7 +58,7 @@ std::string KeepInTemporaryDirectory(const std::string& path, const std::string&
         return {};
     // Private before it leaves the private directory: what it holds comes from the user's PDF.
     if (::chmod(path.c_str(), 0600) != 0 ||
-        RetryOnInterrupt([&] { return ::rename(path.c_str(), kept.c_str()); }) != 0) {
+        app::RetryOnInterrupt([&] { return ::rename(path.c_str(), kept.c_str()); }) != 0) {
         ::unlink(kept.c_str());
         return {};
     }

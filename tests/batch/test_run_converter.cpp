@@ -49,6 +49,12 @@ private Q_SLOTS:
         };
         std::vector<Seen> seen;
         const test_support::ConverterGate gate([&seen](int) {
+            // The output written before the converter was held may still be on its way; whether
+            // it came is checked below.
+            (void)QTest::qWaitFor([] {
+                const auto windows = OutputWindows();
+                return windows.empty() || !windows.front()->toPlainText().isEmpty();
+            });
             for (app::OutputWindow* window : OutputWindows())
                 seen.push_back({window->windowTitle(), window->isVisible(), window->isReadOnly(),
                                 window->toPlainText()});

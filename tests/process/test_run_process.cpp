@@ -323,16 +323,24 @@ private Q_SLOTS:
         QCOMPARE(run.outcome.ending, Ending::Exited);
     }
 
-    void childSeesSigchldAtItsDefault_data() { AddHearingRows(); }
+    void childSeesSigchldAtItsDefault_data() {
+        QTest::addColumn<bool>("ignore");
+        QTest::addColumn<int>("flags");
+        QTest::newRow("ignored") << true << 0;
+        QTest::newRow("no zombies asked for") << false << int(SA_NOCLDWAIT);
+        QTest::newRow("ignored, no zombies asked for") << true << int(SA_NOCLDWAIT);
+    }
 
-    // This program may inherit an ignored SIGCHLD; the converter must not, and its exit
-    // status must not be lost to it.
+    // This program may inherit an ignored SIGCHLD, or one that asks for no zombies; the
+    // converter must not, its exit status must not be lost to it, and it is ours again after.
     void childSeesSigchldAtItsDefault() {
-        QFETCH(bool, hear);
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
+        QFETCH(bool, ignore);
+        QFETCH(int, flags);
+        struct sigaction inherited {};
+        inherited.sa_handler = ignore ? SIG_IGN : SIG_DFL;
+        inherited.sa_flags = flags;
         struct sigaction original {};
-        QCOMPARE(::sigaction(SIGCHLD, &ignore, &original), 0);
+        QCOMPARE(::sigaction(SIGCHLD, &inherited, &original), 0);
         struct Restore {
             struct sigaction action;
             ~Restore() { ::sigaction(SIGCHLD, &action, nullptr); }
@@ -340,13 +348,14 @@ private Q_SLOTS:
 
         qputenv("FAKE_REQUIRE_SIGCHLD_DEFAULT", "1");
         qputenv("FAKE_EXIT", "5"); // 3 would say that it saw SIGCHLD ignored
-        const FakeRun run = RunFake(hear);
+        const FakeRun run = RunFake(false);
         QCOMPARE(run.outcome.ending, Ending::Exited);
         QCOMPARE(run.outcome.code, 5);
 
         struct sigaction after {};
         QCOMPARE(::sigaction(SIGCHLD, nullptr, &after), 0);
-        QVERIFY(after.sa_handler == SIG_IGN);
+        QCOMPARE(after.sa_handler == SIG_IGN, ignore);
+        QCOMPARE(after.sa_flags & SA_NOCLDWAIT, flags);
     }
 
     void converterGetsOnlyThePipe_data() { AddHearingRows(); }

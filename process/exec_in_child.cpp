@@ -1,0 +1,72 @@
+#include "process/exec_in_child.h"
+
+#include "app/retry_on_interrupt.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace process {
+
+namespace {
+
+// The child's last steps: reports why it could not start the program, and ends.
+[[noreturn]] void Fail(int reasonFd) {
+    const int reason = errno;
+    [[maybe_unused]] const ssize_t written = ::write(reasonFd, &reason, sizeof reason);
+    ::_exit(127);
+}
+
+} // namespace
+
+ExecInChild::ExecInChild(const std::string& programPath, const std::vector<std::string>& arguments,
+                         const std::string& workingDirectory)
+    : programPath_(programPath), arguments_(arguments), workingDirectory_(workingDirectory) {
+    if (arguments_.empty())
+        arguments_.push_back(programPath_);
+    for (std::string& argument : arguments_)
+        argv_.push_back(argument.data());
+    argv_.push_back(nullptr);
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        setUpError_ = errno;
+        return;
+    }
+    reasonRead_.Reset(ends[0]);
+    reasonWrite_.Reset(ends[1]);
+}
+
+std::function<void()> ExecInChild::Modifier() const {
+    const char* path = programPath_.c_str();
+    char* const* argv = argv_.data();
+    const char* directory = workingDirectory_.empty() ? nullptr : workingDirectory_.c_str();
+    const int reasonFd = reasonWrite_.Get();
+    return [path, argv, directory, reasonFd] {
+        if (directory && ::chdir(directory) != 0)
+            Fail(reasonFd);
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        ::sigaction(SIGCHLD, &byDefault, nullptr);
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        // Marked, not closed: QProcess learns through one of them that the start went well.
+        ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
+        ::execve(path, argv, environ);
+        Fail(reasonFd);
+    };
+}
+
+int ExecInChild::StartError() {
+    reasonWrite_.Reset();
+    int reason = 0;
+    const ssize_t count =
+        app::RetryOnInterrupt([&] { return ::read(reasonRead_.Get(), &reason, sizeof reason); });
+    reasonRead_.Reset();
+    return count == sizeof reason ? reason : 0;
+}
+
+} // namespace process

@@ -29,16 +29,12 @@ class TestRunConverter : public QObject {
 private Q_SLOTS:
     void init() { boxes_ = std::make_unique<test_support::ScriptedBoxes>(); }
     void cleanup() {
-        qunsetenv("FAKE_STDOUT_TEXT");
+        test_support::ClearFakeConverterKnobs();
         boxes_.reset();
         QVERIFY(OutputWindows().empty());
     }
 
-    void outputShowsInAWindowOfItsOwnWhenVisible_data() {
-        QTest::addColumn<bool>("hide");
-        QTest::newRow("hidden") << true;
-        QTest::newRow("visible") << false;
-    }
+    void outputShowsInAWindowOfItsOwnWhenVisible_data() { test_support::AddHideRows(); }
     void outputShowsInAWindowOfItsOwnWhenVisible() {
         QFETCH(bool, hide);
         struct Seen {
@@ -75,11 +71,7 @@ private Q_SLOTS:
         QVERIFY(seen[0].text.contains(QStringLiteral("page 1 of 3")));
     }
 
-    void failedStartIsToldOnlyWhenVisible_data() {
-        QTest::addColumn<bool>("hide");
-        QTest::newRow("hidden") << true;
-        QTest::newRow("visible") << false;
-    }
+    void failedStartIsToldOnlyWhenVisible_data() { test_support::AddHideRows(); }
     void failedStartIsToldOnlyWhenVisible() {
         QFETCH(bool, hide);
         const process::RunOutcome outcome =

@@ -15,6 +15,8 @@
 
 using files::CopyFileKeepDate;
 
+using test_support::EntriesOf;
+using test_support::Exists;
 using test_support::ReadFile;
 using test_support::WriteFile;
 
@@ -42,10 +44,6 @@ struct stat StatOf(const std::string& path) {
     return result;
 }
 
-bool Exists(const std::string& path) {
-    return StatOf(path).st_mode != 0;
-}
-
 void SetMtime(const std::string& path, qint64 seconds, long nanoseconds = 0) {
     const timespec times[2] = {{0, UTIME_OMIT}, {time_t(seconds), nanoseconds}};
     if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
@@ -55,21 +53,6 @@ void SetMtime(const std::string& path, qint64 seconds, long nanoseconds = 0) {
 void SetMode(const std::string& path, mode_t mode) {
     if (::chmod(path.c_str(), mode) != 0)
         qFatal("cannot set the mode of %s", path.c_str());
-}
-
-QStringList Entries(const std::string& directory) {
-    return QDir(QFile::decodeName(directory.c_str()))
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
-int OpenDescriptorCount() {
-    int count = 0;
-    if (DIR* dir = ::opendir("/proc/self/fd")) {
-        while (::readdir(dir) != nullptr)
-            ++count;
-        ::closedir(dir);
-    }
-    return count;
 }
 
 // Sets the time zone for its lifetime.
@@ -143,12 +126,12 @@ private Q_SLOTS:
         dir_.emplace();
         QVERIFY(dir_->isValid());
         QVERIFY(QDir().mkpath(dir_->path() + "/pdfs"));
-        descriptors_ = OpenDescriptorCount();
+        descriptors_ = test_support::OpenDescriptorCount();
     }
 
     // Every way through the copy, good or bad, must leave no descriptor open.
     void cleanup() {
-        QCOMPARE(OpenDescriptorCount(), descriptors_);
+        QCOMPARE(test_support::OpenDescriptorCount(), descriptors_);
         dir_.reset();
     }
 
@@ -391,7 +374,7 @@ private Q_SLOTS:
         QVERIFY(!copied);
         QVERIFY(ReadFile(target) == old);
         QCOMPARE(qint64(StatOf(target).st_mtim.tv_sec), kEvenSecond);
-        QCOMPARE(Entries(Path("pdfs")), QStringList{"out.djvu"});
+        QCOMPARE(EntriesOf(Path("pdfs")), QStringList{"out.djvu"});
     }
 
     // A sysfs file claims a size of a page but yields only a few bytes: the copy is incomplete
@@ -411,7 +394,7 @@ private Q_SLOTS:
 
         QVERIFY(!CopyFileKeepDate(source, target));
 
-        QVERIFY(Entries(Path("pdfs")).isEmpty());
+        QVERIFY(EntriesOf(Path("pdfs")).isEmpty());
     }
 
     // A link in the target's place is replaced by the copy; the file it named keeps its bytes.

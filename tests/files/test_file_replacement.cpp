@@ -11,15 +11,11 @@
 #include <unistd.h>
 
 using files::FileReplacement;
+using test_support::EntriesOf;
 using test_support::ReadFile;
 using test_support::WriteFile;
 
 namespace {
-
-QStringList Entries(const QTemporaryDir& dir) {
-    return QDir(dir.path())
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
 
 // Begins a replacement of path in a child process, writes to it and kills the child there, as
 // a crash would; returns once the child is gone.
@@ -72,7 +68,7 @@ private Q_SLOTS:
             QVERIFY(replacement.Commit());
         }
         QCOMPARE(ReadFile(path), std::string("new"));
-        QCOMPARE(Entries(*dir_), QStringList{name});
+        QCOMPARE(EntriesOf(Path("")), QStringList{name});
     }
 
     void withoutCommitNothingChanges() {
@@ -84,7 +80,7 @@ private Q_SLOTS:
             QVERIFY(files::WriteAll(replacement.Fd(), "new"));
         }
         QCOMPARE(ReadFile(path), std::string("old"));
-        QCOMPARE(Entries(*dir_), QStringList{"out.djvu"});
+        QCOMPARE(EntriesOf(Path("")), QStringList{"out.djvu"});
     }
 
     void failsWhereNoFileCanBeMade() {
@@ -100,7 +96,7 @@ private Q_SLOTS:
         WriteFile(path, "old");
         KillWhileReplacing(path);
         QCOMPARE(ReadFile(path), std::string("old"));
-        const QStringList afterKill = Entries(*dir_);
+        const QStringList afterKill = EntriesOf(Path(""));
         QCOMPARE(afterKill.size(), 2);
 
         const QStringList lookAlikes = {".out.djvu.abcdefgh.bak", "out.djvu.ABCDEFGH",
@@ -117,7 +113,7 @@ private Q_SLOTS:
         QVERIFY(next.Commit());
 
         QCOMPARE(ReadFile(path), std::string("new"));
-        QStringList left = Entries(*dir_);
+        QStringList left = EntriesOf(Path(""));
         for (const QString& name : afterKill)
             QVERIFY2(name == "out.djvu" || !left.contains(name), qPrintable(name));
         for (const QString& name : lookAlikes)

@@ -18,14 +18,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using test_support::EntriesOf;
+using test_support::Exists;
 using test_support::ReadFile;
 using test_support::WriteFile;
 
 namespace {
-
-const char* const kFakeVariables[] = {"FAKE_RECORD",   "FAKE_STDOUT_BYTES", "FAKE_STDERR_BYTES",
-                                      "FAKE_SLEEP_MS", "FAKE_OUTPUT",       "FAKE_LAST_LINE",
-                                      "FAKE_EXIT",     "FAKE_SIGNAL",       "FAKE_CWD"};
 
 // The argument vectors that the stand-in converter recorded, one per run (no argument here is
 // empty, so a doubled NUL ends a run).
@@ -49,16 +47,6 @@ std::vector<std::vector<std::string>> RecordedRuns(const std::string& record) {
         }
     }
     return runs;
-}
-
-bool Exists(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0;
-}
-
-QStringList EntriesOf(const QTemporaryDir& dir) {
-    return QDir(dir.path())
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 std::string CurrentDirectory() {
@@ -116,8 +104,7 @@ void TestBatch::init() {
     temporaryDir = std::make_unique<QTemporaryDir>();
     oldTemporaryDir = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temporaryDir->path()));
-    for (const char* variable : kFakeVariables)
-        qunsetenv(variable);
+    test_support::ClearFakeConverterKnobs();
     qputenv("FAKE_RECORD", QByteArray::fromStdString(record));
     qputenv("FAKE_SLEEP_MS", "20"); // a converter always takes a moment
     app::testing::ResetTerminated();
@@ -128,8 +115,7 @@ void TestBatch::init() {
 void TestBatch::cleanup() {
     app::testing::SetFileDialogHandler(nullptr);
     startup::DestroyForms();
-    for (const char* variable : kFakeVariables)
-        qunsetenv(variable);
+    test_support::ClearFakeConverterKnobs();
     boxes.reset();
     exeDir.reset();
     qputenv("TMPDIR", oldTemporaryDir);
@@ -194,7 +180,7 @@ void TestBatch::convertsEachEntryBesideItsPdf() {
     QCOMPARE(ran.size(), 2);
     QCOMPARE(ran[0], ran[1]);
     QVERIFY2(ran[0].startsWith(temporaryDir->path() + "/quillmere-"), qPrintable(ran[0]));
-    QVERIFY(EntriesOf(*temporaryDir).isEmpty());
+    QVERIFY(EntriesOf(QFile::encodeName(temporaryDir->path()).toStdString()).isEmpty());
     QCOMPARE(CurrentDirectory(), before);
     QCOMPARE(boxes->Shown().size(), size_t(1));
     QCOMPARE(boxes->Shown()[0].text, std::string(batch::kAllConvertedMessage));
@@ -322,7 +308,7 @@ void TestBatch::unplacedDjvuIsKeptUnderANameOfItsOwn() {
     AddFiles({first, second});
     Generate();
 
-    const QStringList kept = EntriesOf(*temporaryDir);
+    const QStringList kept = EntriesOf(QFile::encodeName(temporaryDir->path()).toStdString());
     QCOMPARE(kept.size(), 2);
     std::string expected = "Converted 0 of 2 PDF files. Not converted:";
     for (const std::string& pdf : {first, second}) {

@@ -10,6 +10,7 @@
 
 namespace {
 
+using test_support::EntriesOf;
 using test_support::ReadFile;
 using test_support::WriteFile;
 
@@ -29,7 +30,7 @@ QString BoxesOf(TFormQuillmere& window) {
 }
 
 // The section "Settings" as a file written from scratch holds it.
-QByteArray Eleven(int resolution, const QString& boxes, int from, int to) {
+QByteArray WrittenFromScratch(int resolution, const QString& boxes, int from, int to) {
     static const char* const kBoxKeys[] = {"IsAntialias",    "IsNoMetadata", "IsNoOutline",
                                            "IsNoHyperlinks", "IsNoText",     "IsHide",
                                            "IsSelectPages"};
@@ -55,12 +56,6 @@ public:
 private:
     int count_ = 0;
 };
-
-QStringList Entries(const std::string& directory) {
-    return QDir(QString::fromStdString(directory))
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                   QDir::Name);
-}
 
 } // namespace
 
@@ -93,7 +88,7 @@ void TestSettingsFile::noFileWritesElevenLines() {
     QCOMPARE(c.JvSpinEditTo->value(), 1);
     QVERIFY(!c.JvSpinEditFrom->isEnabled());
     QVERIFY(!c.JvSpinEditTo->isEnabled());
-    QVERIFY(Entries(exe.Dir()).isEmpty());
+    QVERIFY(EntriesOf(exe.Dir()).isEmpty());
 
     c.CheckBoxHide->setChecked(true);
     QVERIFY(window.close());
@@ -121,16 +116,16 @@ void TestSettingsFile::load_data() {
     QTest::addColumn<QByteArray>("saved"); // the file after the next save; empty: not checked
 
     QTest::newRow("empty file") << QByteArray() << 50 << "0000000" << 1 << 1 << ""
-                                << Eleven(50, "0000000", 1, 1);
+                                << WrittenFromScratch(50, "0000000", 1, 1);
     QTest::newRow("no Settings section")
         << QByteArray("[Other]\r\na=1\r\n") << 50 << "0000000" << 1 << 1 << ""
-        << "[Other]\r\na=1\r\n\r\n" + Eleven(50, "0000000", 1, 1);
+        << "[Other]\r\na=1\r\n\r\n" + WrittenFromScratch(50, "0000000", 1, 1);
     QTest::newRow("Settings without keys") << QByteArray("[Settings]\r\n") << 50 << "0000000" << 1
-                                           << 1 << "" << Eleven(50, "0000000", 1, 1);
-    QTest::newRow("every key") << Eleven(600, "1010101", 5, 9) << 600 << "1010101" << 5 << 9 << ""
-                               << Eleven(600, "1010101", 5, 9);
+                                           << 1 << "" << WrittenFromScratch(50, "0000000", 1, 1);
+    QTest::newRow("every key") << WrittenFromScratch(600, "1010101", 5, 9) << 600 << "1010101" << 5
+                               << 9 << "" << WrittenFromScratch(600, "1010101", 5, 9);
     {
-        QByteArray withoutResolution = Eleven(600, "0000010", 1, 1);
+        QByteArray withoutResolution = WrittenFromScratch(600, "0000010", 1, 1);
         withoutResolution.replace("Resolution=600\r\n", "");
         QTest::newRow("only Resolution missing") << withoutResolution << 50 << "0000010" << 1 << 1
                                                  << "" << withoutResolution + "Resolution=50\r\n";
@@ -191,11 +186,11 @@ void TestSettingsFile::load_data() {
                       "IsNoText=0\r\nIsSelectPages=0\r\nToPage=1\r\n");
     QTest::newRow("blanks inside the brackets")
         << QByteArray("[ Settings ]\r\nResolution=600\r\n") << 50 << "0000000" << 1 << 1 << ""
-        << "[ Settings ]\r\nResolution=600\r\n\r\n" + Eleven(50, "0000000", 1, 1);
+        << "[ Settings ]\r\nResolution=600\r\n\r\n" + WrittenFromScratch(50, "0000000", 1, 1);
     QTest::newRow("byte-order mark")
         << QByteArray("\xEF\xBB\xBF[Settings]\r\nResolution=600\r\n[Other]\r\na=1\r\n") << 50
         << "0000000" << 1 << 1 << ""
-        << "[Other]\r\na=1\r\n\r\n" + Eleven(50, "0000000", 1, 1);
+        << "[Other]\r\na=1\r\n\r\n" + WrittenFromScratch(50, "0000000", 1, 1);
     QTest::newRow("same key twice")
         << QByteArray("[Settings]\r\nResolution=600\r\nResolution=700\r\n") << 600 << "0000000" << 1
         << 1 << ""
@@ -255,7 +250,7 @@ void TestSettingsFile::load() {
     if (!saved.isEmpty()) {
         QVERIFY(window.close());
         QCOMPARE(QByteArray::fromStdString(ReadFile(path)), saved);
-        QCOMPARE(Entries(exe.Dir()), QStringList{"QuillmereSettings.ini"});
+        QCOMPARE(EntriesOf(exe.Dir()), QStringList{"QuillmereSettings.ini"});
     }
 }
 
@@ -275,7 +270,7 @@ void TestSettingsFile::writtenFileReadsBackToSameBytes() {
         QVERIFY(window.close());
         written = ReadFile(path);
     }
-    QCOMPARE(QByteArray::fromStdString(written), Eleven(1234, "1101111", 12, 34));
+    QCOMPARE(QByteArray::fromStdString(written), WrittenFromScratch(1234, "1101111", 12, 34));
 
     TFormQuillmere window;
     QCOMPARE(window.Controls().JvValidateEditRes->value(), 1234);
@@ -368,7 +363,7 @@ void TestSettingsFile::badValueAtStartUp() {
         }
     }
     QCOMPARE(ReadFile(path), file);
-    QCOMPARE(Entries(exe.Dir()), QStringList{"QuillmereSettings.ini"});
+    QCOMPARE(EntriesOf(exe.Dir()), QStringList{"QuillmereSettings.ini"});
 }
 
 // A settings file that exists but cannot be read (here a FIFO): the box tells it, and the
@@ -428,7 +423,7 @@ void TestSettingsFile::closingThatCannotSave() {
         QVERIFY(!app::Terminated());
         QCOMPARE(boxes.Shown().size(), std::size_t(attempt));
         QCOMPARE(boxes.Shown().back().text, expectedBox);
-        QCOMPARE(Entries(exe.Dir()), QStringList{"QuillmereSettings.ini"});
+        QCOMPARE(EntriesOf(exe.Dir()), QStringList{"QuillmereSettings.ini"});
     }
     if (obstacle == "read-only")
         QCOMPARE(ReadFile(path), old);
@@ -445,7 +440,7 @@ void TestSettingsFile::closingThatCannotSave() {
     QVERIFY(window.close());
     QVERIFY(!window.isVisible());
     QCOMPARE(boxes.Shown().size(), std::size_t(2));
-    QCOMPARE(QByteArray::fromStdString(ReadFile(path)), Eleven(777, "0000000", 1, 1));
+    QCOMPARE(QByteArray::fromStdString(ReadFile(path)), WrittenFromScratch(777, "0000000", 1, 1));
 }
 
 QUILLMERE_TEST_MAIN(TestSettingsFile)

@@ -30,34 +30,6 @@ namespace {
 using Ending = RunOutcome::Ending;
 using test_support::ReadFile;
 
-const char* const kFakeVariables[] = {"FAKE_RECORD",
-                                      "FAKE_STDOUT_BYTES",
-                                      "FAKE_STDERR_BYTES",
-                                      "FAKE_SLEEP_MS",
-                                      "FAKE_OUTPUT",
-                                      "FAKE_LAST_LINE",
-                                      "FAKE_EXIT",
-                                      "FAKE_SIGNAL",
-                                      "FAKE_CWD",
-                                      "FAKE_STDOUT_TEXT",
-                                      "FAKE_REQUIRE_SIGCHLD_DEFAULT",
-                                      "FAKE_FDS",
-                                      "FAKE_GATE",
-                                      "FAKE_GRANDCHILD"};
-
-void ClearFakeKnobs() {
-    for (const char* name : kFakeVariables)
-        qunsetenv(name);
-}
-
-// Sets the stand-in converter's knobs, given as "NAME=value".
-void SetFakeKnobs(const QStringList& knobs) {
-    for (const QString& knob : knobs) {
-        const qsizetype equals = knob.indexOf(QLatin1Char('='));
-        qputenv(knob.left(equals).toLatin1().constData(), knob.mid(equals + 1).toUtf8());
-    }
-}
-
 // One run of the stand-in converter, and what a listener heard of it.
 struct FakeRun {
     RunOutcome outcome;
@@ -88,18 +60,6 @@ void AddHearingRows() {
     QTest::newRow("output heard") << true;
 }
 
-int OpenDescriptorCount() {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
-}
-
-bool NoChildLeft() {
-    errno = 0;
-    return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
-}
-
 std::string DescriptorTarget(int fd) {
     std::error_code error;
     return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error).string();
@@ -125,23 +85,23 @@ class TestRunProcess : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        ClearFakeKnobs();
+        test_support::ClearFakeConverterKnobs();
         // The first runs open what Qt keeps open for good; later runs are measured against that.
         RunFake(false);
         RunFake(true);
     }
 
     void init() {
-        ClearFakeKnobs();
-        descriptorsAtStart_ = OpenDescriptorCount();
+        test_support::ClearFakeConverterKnobs();
+        descriptorsAtStart_ = test_support::OpenDescriptorCount();
     }
 
     // After every case, whatever became of the run: no descriptor and no child is left behind.
     void cleanup() {
-        ClearFakeKnobs();
+        test_support::ClearFakeConverterKnobs();
         QThreadPool::globalInstance()->waitForDone();
-        QCOMPARE(OpenDescriptorCount(), descriptorsAtStart_);
-        QVERIFY(NoChildLeft());
+        QCOMPARE(test_support::OpenDescriptorCount(), descriptorsAtStart_);
+        QVERIFY(test_support::NoChildLeft());
     }
 
     void reportsHowTheRunEnded_data() {
@@ -166,7 +126,7 @@ private Q_SLOTS:
         QFETCH(QStringList, knobs);
         QFETCH(Ending, ending);
         QFETCH(int, code);
-        SetFakeKnobs(knobs);
+        test_support::SetFakeConverterKnobs(knobs);
         const FakeRun run = RunFake(hear);
         QCOMPARE(run.outcome.ending, ending);
         QCOMPARE(run.outcome.code, code);
@@ -251,7 +211,7 @@ private Q_SLOTS:
     void keepsTheLastLine() {
         QFETCH(QStringList, knobs);
         QFETCH(QString, expected);
-        SetFakeKnobs(knobs);
+        test_support::SetFakeConverterKnobs(knobs);
         QCOMPARE(QString::fromStdString(RunFake(false).outcome.lastLine), expected);
     }
 
@@ -281,7 +241,7 @@ private Q_SLOTS:
             const FakeRun run = RunFake(true);
             QCOMPARE(run.outcome.ending, Ending::Exited);
             QCOMPARE(run.outcome.lastLine, std::string(line));
-            QVERIFY(NoChildLeft());
+            QVERIFY(test_support::NoChildLeft());
         }
     }
 

@@ -1,17 +1,68 @@
 #include "tests/support/test_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace test_support {
 
 std::string FakeConverterPath() {
     return FAKE_CONVERTER_PATH;
+}
+
+void SetFakeConverterKnobs(const QStringList& knobs) {
+    for (const QString& knob : knobs) {
+        const qsizetype equals = knob.indexOf(QLatin1Char('='));
+        qputenv(knob.left(equals).toLatin1().constData(), knob.mid(equals + 1).toUtf8());
+    }
+}
+
+void ClearFakeConverterKnobs() {
+    std::vector<std::string> names;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string entry = *variable;
+        if (entry.rfind("FAKE_", 0) == 0)
+            names.push_back(entry.substr(0, entry.find('=')));
+    }
+    for (const std::string& name : names)
+        ::unsetenv(name.c_str());
+}
+
+void AddHideRows() {
+    QTest::addColumn<bool>("hide");
+    QTest::newRow("hidden") << true;
+    QTest::newRow("visible") << false;
+}
+
+bool Exists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+QStringList EntriesOf(const std::string& directory) {
+    return QDir(QFile::decodeName(QByteArray::fromStdString(directory)))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                   QDir::Name);
+}
+
+int OpenDescriptorCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+bool NoChildLeft() {
+    errno = 0;
+    return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
 }
 
 TempExeDir::TempExeDir() {

@@ -17,6 +17,24 @@ namespace test_support {
 // Path of the stand-in converter built with the tests.
 std::string FakeConverterPath();
 
+// Sets the stand-in converter's knobs (see fake_converter.cpp), given as "NAME=value".
+void SetFakeConverterKnobs(const QStringList& knobs);
+// Unsets every knob of the stand-in converter: each variable of the environment named FAKE_*.
+void ClearFakeConverterKnobs();
+
+// Adds the column "hide" with the rows "hidden" and "visible", for behaviours that must hold
+// whether the converter runs hidden or shows its output.
+void AddHideRows();
+
+// Whether anything (a file, a directory, a link) stands at path.
+bool Exists(const std::string& path);
+// The names in a directory, hidden ones included, sorted.
+QStringList EntriesOf(const std::string& directory);
+// The number of descriptors that this process has open.
+int OpenDescriptorCount();
+// Whether this process has no child, running or waiting to be reaped.
+bool NoChildLeft();
+
 // A fresh directory that the program takes as its executable's directory for the fixture's
 // lifetime. The settings file and the converter are looked for there.
 class TempExeDir {

@@ -85,7 +85,7 @@ private:
 // fetch, or the update prompt.
 enum class Box { None, Message, FetchError, Prompt };
 
-void CheckBox(const app::BoxRequest& shown, Box kind) {
+void VerifyBoxIs(const app::BoxRequest& shown, Box kind) {
     using Buttons = std::vector<app::BoxButton>;
     QCOMPARE(shown.icon, app::BoxIcon::Information);
     switch (kind) {
@@ -296,7 +296,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(boxes.Shown().size(), std::size_t(1));
             const app::BoxRequest& shown = boxes.Shown().front();
-            CheckBox(shown, box);
+            VerifyBoxIs(shown, box);
             if (wholeText) {
                 QCOMPARE(shown.text, text.toStdString());
             } else {
@@ -355,7 +355,7 @@ private Q_SLOTS:
 
         QCOMPARE(boxes.Shown().size(), std::size_t(1));
         const app::BoxRequest& shown = boxes.Shown().front();
-        CheckBox(shown, Box::FetchError);
+        VerifyBoxIs(shown, Box::FetchError);
         QVERIFY2(shown.text.starts_with(kOffline), shown.text.c_str());
         QVERIFY2(shown.text.ends_with(error.toStdString()), shown.text.c_str());
     }
@@ -401,7 +401,7 @@ private Q_SLOTS:
         QCOMPARE(UpdaterCount, 1);
         QCOMPARE(boxes.Shown().size(), std::size_t(1));
         QCOMPARE(boxes.Shown().front().text, std::string("Max Updaters created"));
-        CheckBox(boxes.Shown().front(), Box::Message);
+        VerifyBoxIs(boxes.Shown().front(), Box::Message);
 
         first.reset();
         QCOMPARE(UpdaterCount, 0);

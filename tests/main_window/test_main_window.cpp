@@ -29,6 +29,8 @@ private Q_SLOTS:
     void selectPagesTogglesThePageFields();
     void typedNumbersAreHeldInRange_data();
     void typedNumbersAreHeldInRange();
+    void closingWhileTypingSavesTheTypedNumber_data();
+    void closingWhileTypingSavesTheTypedNumber();
     void aboutShowsOneWindow();
 
 private:
@@ -322,10 +324,17 @@ void TestMainWindow::typedNumbersAreHeldInRange_data() {
                              << "abc" << 300;
     QTest::newRow("many digits") << "JvValidateEditRes"
                                  << "99999999999999" << 9999;
+    QTest::newRow("decimal point") << "JvValidateEditRes"
+                                   << "3.5" << 300;
+    QTest::newRow("letter after digits") << "JvValidateEditRes"
+                                         << "12a" << 300;
     QTest::newRow("page zero") << "JvSpinEditFrom"
                                << "0" << 1;
     QTest::newRow("negative page") << "JvSpinEditTo"
                                    << "-5" << 1;
+    // "12" on the way is a page number; what the user ended with is none.
+    QTest::newRow("page spoilt at its end") << "JvSpinEditTo"
+                                            << "12a" << 1;
 }
 
 void TestMainWindow::typedNumbersAreHeldInRange() {
@@ -342,6 +351,48 @@ void TestMainWindow::typedNumbersAreHeldInRange() {
     QTest::keyClick(spin, Qt::Key_Return);
     QCOMPARE(spin->value(), value);
     QCOMPARE(spin->text(), QString::number(value));
+}
+
+// Closing the window (Alt+F4) while a number is still being typed saves what the field shows
+// once the number is taken, not what it held before.
+void TestMainWindow::closingWhileTypingSavesTheTypedNumber_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("resolution above the range") << "JvValidateEditRes"
+                                                << "12000"
+                                                << "Resolution=9999";
+    QTest::newRow("page zero") << "JvSpinEditFrom"
+                               << "0"
+                               << "FromPage=1";
+    QTest::newRow("page above the range") << "JvSpinEditTo"
+                                          << "10000"
+                                          << "ToPage=9999";
+    QTest::newRow("no number") << "JvValidateEditRes"
+                               << "3.5"
+                               << "Resolution=300";
+}
+
+void TestMainWindow::closingWhileTypingSavesTheTypedNumber() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    Controls().CheckBoxSelectPages->setChecked(true);
+    Controls().JvSpinEditFrom->setValue(5);
+    Controls().JvSpinEditTo->setValue(5);
+    FormQuillmere->show();
+    QVERIFY(QTest::qWaitForWindowActive(FormQuillmere));
+    auto* spin = FormQuillmere->findChild<QSpinBox*>(field);
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, typed);
+    QVERIFY(spin->hasFocus());
+    QVERIFY(FormQuillmere->close());
+    app::testing::ResetTerminated();
+    const QStringList lines =
+        QString::fromStdString(test_support::ReadFile(exeDir->Dir() + "QuillmereSettings.ini"))
+            .split(QStringLiteral("\r\n"));
+    QVERIFY2(lines.contains(saved), qPrintable(lines.join(QLatin1Char('|'))));
 }
 
 void TestMainWindow::aboutShowsOneWindow() {

@@ -4,8 +4,8 @@
 #
 #   real_window_session.sh QUILLMERE_EXECUTABLE WRITE_PDF_EXECUTABLE
 #
-# It starts a copy of the program in a fresh directory (so that the settings file lands there),
-# adds two PDFs through the real file dialog by typing their names, presses "Generate DJVU",
+# It starts a copy of the program in a fresh directory (so that the settings file lands there)
+# with arguments that the program must ignore, adds two PDFs through the real file dialog by typing their names, presses "Generate DJVU",
 # answers the closing box, checks both DjVu files with DjVuLibre's tools, closes the window
 # through the window manager and checks the exit status and the settings file.
 # Exit 77 (skipped) only when Xvfb or pdf2djvu is missing; any other shortfall fails.
@@ -77,9 +77,12 @@ cp "$program" "$x_work/exe/quillmere"
 ln -s "$converter" "$x_work/exe/pdf2djvu"
 "$write_pdf" "$x_work/in/first.pdf" "$x_work/in/second.pdf"
 
-step "starting the program"
-(cd "$x_work/home" && exec "$x_work/exe/quillmere") >"$x_work/logs/quillmere.log" 2>&1 &
+step "starting the program with arguments that it must ignore, Qt's own among them"
+(cd "$x_work/home" && exec "$x_work/exe/quillmere" -qwindowtitle HACKED -reverse -style windows) \
+    >"$x_work/logs/quillmere.log" 2>&1 &
 program_pid=$!
+# Found by its own title, which -qwindowtitle would have replaced; -reverse would have mirrored
+# the buttons away from the places that the clicks below aim at.
 main=$(x_find_window 60 '^Quillmere v2\.1 By Velnoth$')
 
 step "adding two PDFs through the file dialog"

@@ -136,7 +136,7 @@ RunOutcome RunProcess(const std::string& programPath, const std::vector<std::str
     if (error != 0) {
         pipe.readEnd.Reset();
         if (!hide)
-            app::MessageBox("Couldn't execute the application", "Error", 48);
+            app::MessageBox("Couldn't execute the application", "Error");
         RunOutcome outcome;
         outcome.ending = RunOutcome::Ending::NotStarted;
         outcome.code = error;

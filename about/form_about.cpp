@@ -1,6 +1,7 @@
 #include "about/form_about.h"
 
 #include "about/web_addresses.h"
+#include "app/centre_on_screen.h"
 #include "app/error_box.h"
 #include "app/line_breaks.h"
 #include "app/shell.h"
@@ -8,7 +9,6 @@
 #include "ui_form_about.h"
 #include "update/updater.h"
 
-#include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
 
@@ -97,11 +97,7 @@ void TFormAbout::showEvent(QShowEvent* event) {
     // A show that the window system makes (a restore) keeps the place and focus that the user
     // left; only the program's own show centres the window.
     if (!event->spontaneous()) {
-        if (const QScreen* desktop = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(desktop->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        app::CentreOnScreen(this);
         ui_->ButtonVisit->setFocus(Qt::OtherFocusReason);
     }
     QWidget::showEvent(event);

@@ -2,8 +2,10 @@
 
 #include "about/form_about.h"
 #include "app/application.h"
+#include "app/centre_on_screen.h"
 #include "app/error_box.h"
 #include "app/message_box.h"
+#include "app/show_in_front.h"
 #include "batch/batch_report.h"
 #include "batch/command_line.h"
 #include "batch/convert_entry.h"
@@ -15,7 +17,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QScopeGuard>
-#include <QScreen>
 #include <unistd.h>
 
 TFormQuillmere* FormQuillmere = nullptr;
@@ -72,11 +73,7 @@ TFormQuillmere::~TFormQuillmere() = default;
 void TFormQuillmere::showEvent(QShowEvent* event) {
     if (!centred_) {
         centred_ = true;
-        if (const QScreen* desktop = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(desktop->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        app::CentreOnScreen(this);
     }
     QWidget::showEvent(event);
 }
@@ -124,11 +121,8 @@ void TFormQuillmere::closeEvent(QCloseEvent* event) {
 
 void TFormQuillmere::ButtonAboutClick() {
     app::Guarded([] {
-        if (!FormAbout)
-            return;
-        FormAbout->show();
-        FormAbout->raise();
-        FormAbout->activateWindow();
+        if (FormAbout)
+            app::ShowInFront(FormAbout);
     });
 }
 

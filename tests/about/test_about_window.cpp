@@ -80,9 +80,10 @@ void Click(const char* name) {
     QTest::mouseClick(Control<QWidget>(name), Qt::LeftButton);
 }
 
+// The client area is what is centred: the frame is not known before the first show.
 bool CentredOnDesktop(const QWidget* window) {
     const QRect desktop = window->screen()->availableGeometry();
-    return (window->frameGeometry().center() - desktop.center()).manhattanLength() <= 2;
+    return (window->geometry().center() - desktop.center()).manhattanLength() <= 2;
 }
 
 } // namespace

@@ -187,7 +187,7 @@ void TestMainWindow::windowAndList() {
     QVERIFY(QTest::qWaitForWindowExposed(FormQuillmere));
     QCOMPARE(FormQuillmere->focusWidget(), static_cast<QWidget*>(list));
     const QRect desktop = FormQuillmere->screen()->availableGeometry();
-    QVERIFY((FormQuillmere->frameGeometry().center() - desktop.center()).manhattanLength() <= 2);
+    QVERIFY((FormQuillmere->geometry().center() - desktop.center()).manhattanLength() <= 2);
 }
 
 void TestMainWindow::tabOrder() {
@@ -409,6 +409,11 @@ void TestMainWindow::aboutShowsOneWindow() {
     QVERIFY(!FormAbout->isVisible());
     QVERIFY(FormQuillmere->isVisible());
     Controls().ButtonAbout->click();
+    QVERIFY(FormAbout->isVisible());
+
+    FormAbout->showMinimized(); // as the window manager can
+    Controls().ButtonAbout->click();
+    QVERIFY(!FormAbout->isMinimized());
     QVERIFY(FormAbout->isVisible());
 }
 

@@ -6,8 +6,9 @@
 #
 # It starts a copy of the program in a fresh directory (so that the settings file lands there)
 # with arguments that the program must ignore, adds two PDFs through the real file dialog by typing their names, presses "Generate DJVU",
-# answers the closing box, checks both DjVu files with DjVuLibre's tools, closes the window
-# through the window manager and checks the exit status and the settings file.
+# answers the closing box, checks both DjVu files with DjVuLibre's tools, shows the About window
+# twice and once after minimising it, closes the main window through the window manager and
+# checks the exit status and the settings file.
 # Exit 77 (skipped) only when Xvfb or pdf2djvu is missing; any other shortfall fails.
 set -euo pipefail
 
@@ -106,6 +107,36 @@ for name in first second; do
     [ "$pages" = 1 ] || x_fail "$djvu has '$pages' pages, expected 1"
     [ ! -e "$x_work/exe/$name.djvu" ] || x_fail "$name.djvu was left in the program's directory"
 done
+
+step "showing the About window twice: it stands in the same place both times"
+about_position() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9]*,[0-9]*\).*/\1/p'; }
+x_activate "$main"
+x_click "$main" "${x_button_about[@]}"
+about=$(x_find_window 60 '^About$')
+first=$(about_position "$about")
+x_activate "$about"
+xdotool key alt+F4
+x_wait_for 30 "the About window to close" x_window_gone '^About$'
+x_activate "$main"
+x_click "$main" "${x_button_about[@]}"
+about=$(x_find_window 60 '^About$')
+second=$(about_position "$about")
+if [ -z "$first" ] || [ "$first" != "$second" ]; then
+    x_fail "the About window stood at $first when first shown, at $second when shown again"
+fi
+
+step "minimising the About window; the About button brings it back"
+iconic() { xprop -id "$1" WM_STATE | grep -q 'window state: Iconic'; }
+restored_in_front() {
+    xprop -id "$1" WM_STATE | grep -q 'window state: Normal' &&
+        ! xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN &&
+        [ "$(xdotool getactivewindow)" = "$1" ]
+}
+xdotool windowminimize "$about"
+x_wait_for 30 "the About window to be minimised" iconic "$about"
+x_activate "$main"
+x_click "$main" "${x_button_about[@]}"
+x_wait_for 30 "the About window to be shown again, in front" restored_in_front "$about"
 
 step "closing the main window through the window manager (Alt+F4)"
 x_activate "$main"

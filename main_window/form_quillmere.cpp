@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/centre_on_screen.h"
 #include "app/error_box.h"
+#include "app/fit_layout.h"
 #include "app/message_box.h"
 #include "app/show_in_front.h"
 #include "batch/batch_report.h"
@@ -37,18 +38,6 @@ std::string EntryPath(const QTreeWidgetItem* item) {
     return item->data(0, kPathRole).toByteArray().toStdString();
 }
 
-// The layout's sizes suit a small desktop font; a caption that needs more room in this
-// desktop's font widens its control to the right, so no caption is cut.
-void FitCaptions(QWidget* window) {
-    for (QWidget* control : window->findChildren<QWidget*>()) {
-        if (!qobject_cast<QLabel*>(control) && !qobject_cast<QCheckBox*>(control))
-            continue;
-        const int needed = control->sizeHint().width();
-        if (needed > control->width())
-            control->resize(needed, control->height());
-    }
-}
-
 } // namespace
 
 TFormQuillmere::TFormQuillmere(QWidget* parent)
@@ -58,9 +47,9 @@ TFormQuillmere::TFormQuillmere(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(size());
     ui_->ListViewPDF->setColumnWidth(0, 340);
-    FitCaptions(this);
+    app::FitLayout(this);
+    setFixedSize(size());
     JvOpenDialogpdf.filter = QStringLiteral("*.pdf");
     JvOpenDialogpdf.multiSelect = true;
     JvOpenDialogpdf.detailView = true;

@@ -1,16 +1,16 @@
 #include "about/form_about.h"
 
 #include "about/web_addresses.h"
+#include "app/centre_on_screen.h"
 #include "app/error_box.h"
+#include "app/fit_layout.h"
 #include "app/line_breaks.h"
 #include "app/shell.h"
 #include "forms/form_resources.h"
 #include "ui_form_about.h"
 #include "update/updater.h"
 
-#include <QScreen>
 #include <QShowEvent>
-#include <algorithm>
 
 TFormAbout* FormAbout = nullptr;
 
@@ -68,22 +68,13 @@ TFormAbout::TFormAbout(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
     ui_->setupUi(this);
-    setFixedSize(size());
     // The layout cannot know the host that the build names.
     ui_->ButtonVisit->setText(QStringLiteral("Visit ") + QLatin1String(web_addresses::MakerHost));
-    // A host name longer than the button was drawn for, or a larger desktop font, would cut
-    // the caption off at both ends: the button grows to the right to show it whole.
-    ui_->ButtonVisit->resize(
-        std::max(ui_->ButtonVisit->width(), ui_->ButtonVisit->sizeHint().width()),
-        ui_->ButtonVisit->height());
     app::Guarded([this] { FormCreate(); });
     // Every label but the thanks text sizes itself to its text, in whatever font the desktop
-    // gives it; the thanks text keeps its fixed box.
-    for (QLabel* label : std::initializer_list<QLabel*>{
-             ui_->LabelVersion, ui_->LabelInfo, ui_->LabelOlvastre, ui_->LabelMadeBy,
-             ui_->LabelVelnoth, ui_->LabelCurrentVersion, ui_->Labellink1, ui_->Labellink2,
-             ui_->Labellink3, ui_->Labellink4, ui_->LabelThx2, ui_->LabelThx3, ui_->LabelThx4})
-        label->adjustSize();
+    // gives it; the thanks text keeps its fixed box. The Visit button widens for the host name.
+    app::FitLayout(this);
+    setFixedSize(size());
 }
 
 TFormAbout::~TFormAbout() = default;
@@ -97,11 +88,7 @@ void TFormAbout::showEvent(QShowEvent* event) {
     // A show that the window system makes (a restore) keeps the place and focus that the user
     // left; only the program's own show centres the window.
     if (!event->spontaneous()) {
-        if (const QScreen* desktop = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(desktop->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        app::CentreOnScreen(this);
         ui_->ButtonVisit->setFocus(Qt::OtherFocusReason);
     }
     QWidget::showEvent(event);

@@ -11,9 +11,20 @@ namespace app {
 namespace {
 std::optional<std::string> exeNameOverride;
 bool terminated = false;
+
+// QApplication keeps referring to its argc and argv for as long as it lives.
+char fallbackName[] = "quillmere";
+int nameOnlyArgc = 1;
+char* nameOnlyArgv[] = {fallbackName, nullptr};
+
+int& NameOnly(int argc, char** argv) {
+    if (argc > 0 && argv[0])
+        nameOnlyArgv[0] = argv[0];
+    return nameOnlyArgc;
+}
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+Application::Application(int argc, char** argv) : QApplication(NameOnly(argc, argv), nameOnlyArgv) {
     // Closing the About window must never end the program; only the main window does.
     setQuitOnLastWindowClosed(false);
 }

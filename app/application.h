@@ -10,7 +10,10 @@ namespace app {
 class Application : public QApplication {
     Q_OBJECT
 public:
-    Application(int& argc, char** argv);
+    // Takes main's arguments but hands Qt only the program's name: the program reads no
+    // arguments, so Qt's own (-style, -reverse, -qwindowtitle...) must not change it either.
+    // Qt's environment variables (QT_QPA_PLATFORM...) still count.
+    Application(int argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
 };

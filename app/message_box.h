@@ -7,7 +7,7 @@
 
 namespace app {
 
-enum class BoxIcon { None, Information, Warning, Error, Question };
+enum class BoxIcon { Information, Warning, Error };
 
 // Buttons, numbered as the message dialogs return them.
 enum BoxButton { ButtonOk = 1, ButtonCancel = 2, ButtonYes = 6, ButtonNo = 7 };
@@ -16,25 +16,26 @@ enum BoxButton { ButtonOk = 1, ButtonCancel = 2, ButtonYes = 6, ButtonNo = 7 };
 struct BoxRequest {
     QString caption;
     std::string text; // 8-bit, as the program formed it (a lone CR is a line break)
-    BoxIcon icon = BoxIcon::None;
-    std::vector<BoxButton> buttons;
+    BoxIcon icon;
+    std::vector<BoxButton> buttons; // one at least, the first the default
 };
 
 // Shows a modal box centred on the screen and returns the button pressed. Closing the box
-// without a button gives Cancel when it has one, else the last button.
+// without a button gives Cancel when it has one, else No when it has one, else its last button.
 int ShowBox(const BoxRequest& request);
 
 // The simple message box: information icon, one OK button, captioned with the application's title.
 void ShowMessage(const std::string& text);
 
-// The message dialog, given a type and buttons; returns the button pressed.
-enum class DialogType { Warning, Error, Information, Confirmation, Custom };
+// The message dialog, given a type and buttons; returns the button pressed. The information
+// type is captioned "Information"; the custom type is captioned with the application's title.
+// Both show the information icon.
+enum class DialogType { Information, Custom };
 int MessageDlg(const std::string& text, DialogType type, const std::vector<BoxButton>& buttons);
 
-// The application object's message box; the flags read like those of the Windows message box
-// (low bits: 0 OK, 1 OK and Cancel, 4 Yes and No; icons: 16 error, 32 question, 48 warning,
-// 64 information).
-int MessageBox(const std::string& text, const std::string& caption, int flags);
+// The application object's message box as the program uses it: the warning icon, the given
+// caption and one OK button.
+void MessageBox(const std::string& text, const std::string& caption);
 
 namespace testing {
 // Answers every box without showing it; nullptr shows real boxes again.

@@ -1,5 +1,6 @@
 #include "app/spin_edit.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace app {
@@ -32,23 +33,19 @@ std::optional<qint64> ParseTyped(const QString& text) {
     return negative ? -value : value;
 }
 
-bool IsSignOnly(const QString& text) {
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() || trimmed == QLatin1String("-") || trimmed == QLatin1String("+");
-}
-
 } // namespace
 
-SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent) {}
+SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent) {
+    setKeyboardTracking(false);
+    // Text that fixup can't make a number gives the value back that the field had.
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+}
 
+// Any text may stand in the field while it is typed; only a number within the range is a value.
 QValidator::State SpinEdit::validate(QString& input, int& /*pos*/) const {
-    if (IsSignOnly(input))
-        return QValidator::Intermediate;
     const auto value = ParseTyped(input);
-    if (!value)
-        return QValidator::Invalid;
-    return *value >= minimum() && *value <= maximum() ? QValidator::Acceptable
-                                                      : QValidator::Intermediate;
+    return value && *value >= minimum() && *value <= maximum() ? QValidator::Acceptable
+                                                               : QValidator::Intermediate;
 }
 
 void SpinEdit::fixup(QString& input) const {

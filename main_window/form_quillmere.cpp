@@ -2,9 +2,12 @@
 
 #include "about/form_about.h"
 #include "app/application.h"
+#include "app/centre_on_screen.h"
 #include "app/error_box.h"
+#include "app/fit_layout.h"
 #include "app/message_box.h"
 #include "app/progress_position.h"
+#include "app/show_in_front.h"
 #include "batch/batch.h"
 #include "forms/form_resources.h"
 #include "main_window/option_controls.h"
@@ -14,7 +17,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QScopeGuard>
-#include <QScreen>
 
 TFormQuillmere* FormQuillmere = nullptr;
 
@@ -34,18 +36,6 @@ std::string EntryPath(const QTreeWidgetItem* item) {
     return item->data(0, kPathRole).toByteArray().toStdString();
 }
 
-// The layout's sizes suit a small desktop font; a caption that needs more room in this
-// desktop's font widens its control to the right, so no caption is cut.
-void FitCaptions(QWidget* window) {
-    for (QWidget* control : window->findChildren<QWidget*>()) {
-        if (!qobject_cast<QLabel*>(control) && !qobject_cast<QCheckBox*>(control))
-            continue;
-        const int needed = control->sizeHint().width();
-        if (needed > control->width())
-            control->resize(needed, control->height());
-    }
-}
-
 } // namespace
 
 TFormQuillmere::TFormQuillmere(QWidget* parent)
@@ -55,9 +45,9 @@ TFormQuillmere::TFormQuillmere(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(size());
     ui_->ListViewPDF->setColumnWidth(0, 340);
-    FitCaptions(this);
+    app::FitLayout(this);
+    setFixedSize(size());
     JvOpenDialogpdf.filter = QStringLiteral("*.pdf");
     JvOpenDialogpdf.multiSelect = true;
     JvOpenDialogpdf.detailView = true;
@@ -70,11 +60,7 @@ TFormQuillmere::~TFormQuillmere() = default;
 void TFormQuillmere::showEvent(QShowEvent* event) {
     if (!centred_) {
         centred_ = true;
-        if (const QScreen* desktop = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(desktop->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        app::CentreOnScreen(this);
     }
     QWidget::showEvent(event);
 }
@@ -122,11 +108,8 @@ void TFormQuillmere::closeEvent(QCloseEvent* event) {
 
 void TFormQuillmere::ButtonAboutClick() {
     app::Guarded([] {
-        if (!FormAbout)
-            return;
-        FormAbout->show();
-        FormAbout->raise();
-        FormAbout->activateWindow();
+        if (FormAbout)
+            app::ShowInFront(FormAbout);
     });
 }
 

@@ -3,6 +3,11 @@
 #include "ui_form_quillmere.h"
 
 options::ConversionOptions ReadOptions(Ui::FormQuillmere& controls) {
+    // A number still being typed counts as the field will show it once taken, even when the
+    // window is closed without leaving the field.
+    for (QAbstractSpinBox* field :
+         {controls.JvValidateEditRes, controls.JvSpinEditFrom, controls.JvSpinEditTo})
+        field->interpretText();
     options::ConversionOptions values;
     values.resolution = controls.JvValidateEditRes->value();
     values.antialias = controls.CheckBoxAntialias->isChecked();

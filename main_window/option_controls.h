@@ -9,7 +9,7 @@ class FormQuillmere;
 // The ten options live in the main window's controls; these are the one place where they are
 // read from them and written to them.
 
-// The options as the controls show them.
+// The options as the controls show them; text typed into a number field is taken first.
 options::ConversionOptions ReadOptions(Ui::FormQuillmere& controls);
 
 // Sets the controls to the options, in the settings file's order: a field holds its value

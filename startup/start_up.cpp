@@ -3,6 +3,7 @@
 #include "about/form_about.h"
 #include "app/application.h"
 #include "app/error_box.h"
+#include "app/show_in_front.h"
 #include "main_window/form_quillmere.h"
 
 namespace startup {
@@ -33,9 +34,7 @@ int RunForms() {
         DestroyForms();
         return 1;
     }
-    FormQuillmere->show();
-    FormQuillmere->raise();
-    FormQuillmere->activateWindow();
+    app::ShowInFront(FormQuillmere);
     const int status = QCoreApplication::exec();
     DestroyForms();
     return status;

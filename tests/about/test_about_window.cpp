@@ -1,6 +1,7 @@
 #include "about/form_about.h"
 #include "about/web_addresses.h"
 #include "app/shell.h"
+#include "tests/support/layout_checks.h"
 #include "tests/support/test_support.h"
 #include "tests/update/scripted_http_server.h"
 #include "update/updater.h"
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <algorithm>
 #include <fstream>
@@ -92,10 +94,48 @@ bool LibcurlLoaded() {
     return false;
 }
 
+// The client area is what is centred: the frame is not known before the first show.
 bool CentredOnDesktop(const QWidget* window) {
     const QRect desktop = window->screen()->availableGeometry();
-    return (window->frameGeometry().center() - desktop.center()).manhattanLength() <= 2;
+    return (window->geometry().center() - desktop.center()).manhattanLength() <= 2;
 }
+
+// The controls as the layout plans them: each at its place in its parent's client area, the
+// labels that size themselves to their text at the size that they have in the design font.
+struct PlannedControl {
+    const char* name;
+    QString parent;
+    QRect rect;
+    bool sizedToText;
+    QString caption;
+    bool link;
+};
+
+const QString kWindow = QStringLiteral("FormAbout");
+const QString kGroup = QStringLiteral("GroupBoxSpecialThanks");
+
+const PlannedControl kPlan[] = {
+    {"LabelVersion", kWindow, {360, 120, 17, 14}, true, "2.1", false},
+    {"ImagePayPal", kWindow, {319, 484, 64, 32}, false, "", true},
+    {"LabelInfo", kWindow, {96, 8, 1, 14}, true, kDescription, false},
+    {"ImageOlvastre", kWindow, {8, 8, 80, 90}, false, "", false},
+    {"LabelOlvastre", kWindow, {16, 104, 57, 14}, true, "Olvastre", false},
+    {"LabelMadeBy", kWindow, {8, 120, 49, 14}, true, "Made By :", false},
+    {"LabelVelnoth", kWindow, {88, 120, 40, 14}, true, "Velnoth", true},
+    {"LabelCurrentVersion", kWindow, {216, 120, 86, 14}, true, "Current Version : ", false},
+    {"ButtonVisit", kWindow, {8, 488, 123, 25}, false, "Visit " + kHost, false},
+    {"ButtonCheckVersion", kWindow, {557, 488, 123, 25}, false, "Check version", false},
+    {"Memo1", kWindow, {8, 144, 672, 208}, false, "", false},
+    {"GroupBoxSpecialThanks", kWindow, {8, 352, 672, 128}, false, "Special Thanks :", false},
+    {"Labelthx1", kGroup, {6, 16, 280, 85}, false, kThanks, false},
+    {"Labellink1", kGroup, {6, 0, 63, 17}, true, "pdf2djvu", true},
+    {"Labellink2", kGroup, {302, 0, 72, 17}, true, "DjVuLibre", true},
+    {"Labellink3", kGroup, {302, 28, 56, 17}, true, "Poppler", true},
+    {"Labellink4", kGroup, {302, 54, 68, 17}, true, "pstreams", true},
+    {"LabelThx2", kGroup, {382, 0, 281, 17}, true, "A open source implementation of DjVu", false},
+    {"LabelThx3", kGroup, {382, 28, 169, 17}, true, "A PDF rendering library", false},
+    {"LabelThx4", kGroup, {382, 54, 241, 17}, true, "A POSIX Process Control in C++", false},
+};
 
 } // namespace
 
@@ -140,56 +180,36 @@ private Q_SLOTS:
 
     void layout_data() {
         QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QRect>("planned");
         QTest::addColumn<bool>("sizedToText");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("link");
-        const QString window = QStringLiteral("FormAbout");
-        const QString group = QStringLiteral("GroupBoxSpecialThanks");
-        const auto row = [](const char* name, const QString& parent, QRect geometry,
-                            bool sizedToText, const QString& caption, bool link) {
-            QTest::newRow(name) << parent << geometry << sizedToText << caption << link;
-        };
-        row("LabelVersion", window, {360, 120, 17, 14}, true, "2.1", false);
-        row("ImagePayPal", window, {319, 484, 64, 32}, false, "", true);
-        row("LabelInfo", window, {96, 8, 1, 14}, true, kDescription, false);
-        row("ImageOlvastre", window, {8, 8, 80, 90}, false, "", false);
-        row("LabelOlvastre", window, {16, 104, 57, 14}, true, "Olvastre", false);
-        row("LabelMadeBy", window, {8, 120, 49, 14}, true, "Made By :", false);
-        row("LabelVelnoth", window, {88, 120, 40, 14}, true, "Velnoth", true);
-        row("LabelCurrentVersion", window, {216, 120, 86, 14}, true, "Current Version : ", false);
-        row("ButtonVisit", window, {8, 488, 123, 25}, false, "Visit " + kHost, false);
-        row("ButtonCheckVersion", window, {557, 488, 123, 25}, false, "Check version", false);
-        row("Memo1", window, {8, 144, 672, 208}, false, "", false);
-        row("GroupBoxSpecialThanks", window, {8, 352, 672, 128}, false, "Special Thanks :", false);
-        // In the group box, 2 px right of and 16 px below its client area's corner.
-        row("Labelthx1", group, {8, 32, 280, 85}, false, kThanks, false);
-        row("Labellink1", group, {8, 16, 63, 17}, true, "pdf2djvu", true);
-        row("Labellink2", group, {304, 16, 72, 17}, true, "DjVuLibre", true);
-        row("Labellink3", group, {304, 44, 56, 17}, true, "Poppler", true);
-        row("Labellink4", group, {304, 70, 68, 17}, true, "pstreams", true);
-        row("LabelThx2", group, {384, 16, 281, 17}, true, "A open source implementation of DjVu",
-            false);
-        row("LabelThx3", group, {384, 44, 169, 17}, true, "A PDF rendering library", false);
-        row("LabelThx4", group, {384, 70, 241, 17}, true, "A POSIX Process Control in C++", false);
+        for (const PlannedControl& control : kPlan)
+            QTest::newRow(control.name) << control.parent << control.rect << control.sizedToText
+                                        << control.caption << control.link;
     }
 
+    // Each control as the layout makes it; where it stands is layoutFitsAnyFont's.
     void layout() {
         QFETCH(QString, parent);
-        QFETCH(QRect, geometry);
+        QFETCH(QRect, planned);
         QFETCH(bool, sizedToText);
         QFETCH(QString, caption);
         QFETCH(bool, link);
         QWidget* control = Control<QWidget>(QTest::currentDataTag());
         QCOMPARE(control->parentWidget()->objectName(), parent);
-        QCOMPARE(control->pos(), geometry.topLeft());
-        if (sizedToText)
+        if (sizedToText) {
             QCOMPARE(control->size(), control->sizeHint());
-        else if (control->objectName() == QLatin1String("ButtonVisit"))
-            QCOMPARE(control->size(), QSize(std::max(geometry.width(), control->sizeHint().width()),
-                                            geometry.height()));
-        else
-            QCOMPARE(control->size(), geometry.size());
+        } else if (control->minimumSize() == control->maximumSize()) {
+            QCOMPARE(control->size(), planned.size()); // the thanks text's fixed box
+        } else {
+            // Controls widen to the right for their content; a group box grows downwards too.
+            QVERIFY(control->width() >= planned.width());
+            if (qobject_cast<QGroupBox*>(control))
+                QVERIFY(control->height() >= planned.height());
+            else
+                QCOMPARE(control->height(), planned.height());
+        }
         if (const auto* label = qobject_cast<QLabel*>(control))
             QCOMPARE(LabelCaption(label), caption);
         else if (const auto* button = qobject_cast<QPushButton*>(control))
@@ -200,6 +220,43 @@ private Q_SLOTS:
         QCOMPARE(control->cursor().shape(), link ? Qt::PointingHandCursor : Qt::ArrowCursor);
         if (link && !control->objectName().startsWith(QLatin1String("Image")))
             QCOMPARE(control->palette().color(control->foregroundRole()), QColor(Qt::blue));
+    }
+
+    void layoutFitsAnyFont_data() {
+        QTest::addColumn<QFont>("font");
+        // Wider captions in each; the rows keep their heights, which fit these fonts' lines.
+        QTest::newRow("the desktop's font") << QApplication::font();
+        QTest::newRow("a larger bold font")
+            << QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold);
+        QTest::newRow("a monospaced font") << QFont(QStringLiteral("DejaVu Sans Mono"), 9);
+    }
+
+    // No control but the fixed thanks text cuts its caption, leaves its group or overlaps
+    // another, and each keeps its place relative to the others, whatever the font.
+    void layoutFitsAnyFont() {
+        QFETCH(QFont, font);
+        const QFont desktopFont = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktopFont); });
+        delete FormAbout;
+        QApplication::setFont(font);
+        FormAbout = new TFormAbout;
+
+        std::vector<test_support::PlannedPlace> places;
+        for (const PlannedControl& control : kPlan)
+            places.push_back({control.name, control.parent, control.rect});
+        for (const test_support::PlannedPlace& place : places) {
+            const QString problem = test_support::PlaceProblem(FormAbout, places, place);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+        const QString problem = test_support::SiblingProblem(FormAbout, places);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        // The check button, the memo and the thanks group end at one edge.
+        const int edge = Control<QWidget>("Memo1")->geometry().right();
+        QCOMPARE(Control<QWidget>("ButtonCheckVersion")->geometry().right(), edge);
+        QCOMPARE(Control<QWidget>("GroupBoxSpecialThanks")->geometry().right(), edge);
+        QCOMPARE(FormAbout->minimumSize(), FormAbout->maximumSize());
+        QVERIFY(FormAbout->width() >= 689 && FormAbout->height() >= 519);
     }
 
     // The pictures stand at their own size in the top left corner of their controls: the

@@ -3,11 +3,13 @@
 #include "app/open_dialog.h"
 #include "main_window/form_quillmere.h"
 #include "startup/start_up.h"
+#include "tests/support/layout_checks.h"
 #include "tests/support/test_support.h"
 #include "ui_form_quillmere.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <unistd.h>
 
 class TestMainWindow : public QObject {
@@ -18,6 +20,8 @@ private Q_SLOTS:
 
     void layout_data();
     void layout();
+    void layoutFitsAnyFont_data();
+    void layoutFitsAnyFont();
     void windowAndList();
     void tabOrder();
     void addPdfs();
@@ -29,6 +33,8 @@ private Q_SLOTS:
     void selectPagesTogglesThePageFields();
     void typedNumbersAreHeldInRange_data();
     void typedNumbersAreHeldInRange();
+    void closingWhileTypingSavesTheTypedNumber_data();
+    void closingWhileTypingSavesTheTypedNumber();
     void aboutShowsOneWindow();
 
 private:
@@ -66,84 +72,87 @@ void TestMainWindow::Add(const std::vector<std::string>& files) {
     Controls().ButtonAddPdf->click();
 }
 
-void TestMainWindow::layout_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("geometry"); // in the window's coordinates
-    QTest::addColumn<bool>("enabled");
+namespace {
 
-    // Group box children stand at their client-area place: 2 px in, 16 px down.
-    const QPoint settings(416 + 2, 16 + 16);
-    const QPoint pages = settings + QPoint(134 + 2, 32 + 16);
-    auto row = [](const char* name, const char* kind, const char* caption, const char* parent,
-                  QRect geometry, bool enabled = true) {
-        QTest::newRow(name) << name << kind << caption << parent << geometry << enabled;
-    };
-    row("ListViewPDF", "QTreeWidget", "", "FormQuillmere", {16, 16, 392, 160});
-    row("ButtonAddPdf", "QPushButton", "Add PDF(s)", "FormQuillmere", {16, 184, 120, 25});
-    row("GroupBoxSettings", "QGroupBox", "General Settings", "FormQuillmere", {416, 16, 320, 161});
-    row("LabelResolution", "QLabel", "Resolution", "GroupBoxSettings",
-        {settings + QPoint(142, 7), QSize(51, 14)});
-    row("LabelDbi", "QLabel", "dpi", "GroupBoxSettings",
-        {settings + QPoint(288, 7), QSize(15, 14)});
-    row("CheckBoxAntialias", "QCheckBox", "Antialias", "GroupBoxSettings",
-        {settings + QPoint(6, 0), QSize(58, 17)});
-    row("CheckBoxNoMetadata", "QCheckBox", "No Metadata", "GroupBoxSettings",
-        {settings + QPoint(6, 16), QSize(80, 17)});
-    row("CheckBoxNoOutline", "QCheckBox", "No Outline", "GroupBoxSettings",
-        {settings + QPoint(6, 32), QSize(68, 17)});
-    row("CheckBoxNoHyperlinks", "QCheckBox", "No Hyperlinks", "GroupBoxSettings",
-        {settings + QPoint(6, 48), QSize(83, 17)});
-    row("CheckBoxNoText", "QCheckBox", "No Text", "GroupBoxSettings",
-        {settings + QPoint(6, 64), QSize(56, 17)});
-    row("CheckBoxHide", "QCheckBox", "Hide output", "GroupBoxSettings",
-        {settings + QPoint(6, 92), QSize(74, 17)});
-    row("GroupBoxPages", "QGroupBox", "", "GroupBoxSettings",
-        {settings + QPoint(134, 32), QSize(176, 76)});
-    row("Labelfrom", "QLabel", "from", "GroupBoxPages", {pages + QPoint(6, 34), QSize(23, 14)});
-    row("Labelto", "QLabel", "to", "GroupBoxPages", {pages + QPoint(94, 34), QSize(11, 14)});
-    row("JvSpinEditFrom", "app::SpinEdit", "", "GroupBoxPages",
-        {pages + QPoint(38, 27), QSize(50, 21)}, false);
-    row("JvSpinEditTo", "app::SpinEdit", "", "GroupBoxPages",
-        {pages + QPoint(118, 27), QSize(50, 21)}, false);
-    row("CheckBoxSelectPages", "QCheckBox", "Select Pages", "GroupBoxPages",
-        {pages + QPoint(6, 0), QSize(79, 17)});
-    row("ButtonSetDefaultSettings", "QPushButton", "Default Settings", "GroupBoxSettings",
-        {settings + QPoint(70, 112), QSize(144, 25)});
-    row("JvValidateEditRes", "app::SpinEdit", "", "GroupBoxSettings",
-        {settings + QPoint(222, 1), QSize(58, 21)});
-    row("ButtonRemoveSelectedPDFS", "QPushButton", "Remove Selected", "FormQuillmere",
-        {144, 184, 144, 25});
-    row("ButtonRemoveAll", "QPushButton", "Remove All", "FormQuillmere", {296, 184, 120, 25});
-    row("ButtonGenerateDJVU", "QPushButton", "Generate DJVU", "FormQuillmere", {272, 216, 144, 25});
-    row("ButtonAbout", "QPushButton", "About", "FormQuillmere", {661, 216, 75, 25});
-    row("ProgressBar", "QProgressBar", "", "FormQuillmere", {0, 244, 748, 20});
+// The controls as the layout plans them: each at its place in its parent's client area.
+struct PlannedControl {
+    const char* name;
+    const char* kind;
+    const char* caption;
+    const char* parent;
+    QRect rect;
+    bool enabled = true;
+};
+
+const PlannedControl kPlan[] = {
+    {"ListViewPDF", "QTreeWidget", "", "FormQuillmere", {16, 16, 392, 160}},
+    {"ButtonAddPdf", "QPushButton", "Add PDF(s)", "FormQuillmere", {16, 184, 120, 25}},
+    {"GroupBoxSettings", "QGroupBox", "General Settings", "FormQuillmere", {416, 16, 320, 161}},
+    {"LabelResolution", "QLabel", "Resolution", "GroupBoxSettings", {142, 7, 51, 14}},
+    {"LabelDbi", "QLabel", "dpi", "GroupBoxSettings", {288, 7, 15, 14}},
+    {"CheckBoxAntialias", "QCheckBox", "Antialias", "GroupBoxSettings", {6, 0, 58, 17}},
+    {"CheckBoxNoMetadata", "QCheckBox", "No Metadata", "GroupBoxSettings", {6, 16, 80, 17}},
+    {"CheckBoxNoOutline", "QCheckBox", "No Outline", "GroupBoxSettings", {6, 32, 68, 17}},
+    {"CheckBoxNoHyperlinks", "QCheckBox", "No Hyperlinks", "GroupBoxSettings", {6, 48, 83, 17}},
+    {"CheckBoxNoText", "QCheckBox", "No Text", "GroupBoxSettings", {6, 64, 56, 17}},
+    {"CheckBoxHide", "QCheckBox", "Hide output", "GroupBoxSettings", {6, 92, 74, 17}},
+    {"GroupBoxPages", "QGroupBox", "", "GroupBoxSettings", {134, 32, 176, 76}},
+    {"Labelfrom", "QLabel", "from", "GroupBoxPages", {6, 34, 23, 14}},
+    {"Labelto", "QLabel", "to", "GroupBoxPages", {94, 34, 11, 14}},
+    {"JvSpinEditFrom", "app::SpinEdit", "", "GroupBoxPages", {38, 27, 50, 21}, false},
+    {"JvSpinEditTo", "app::SpinEdit", "", "GroupBoxPages", {118, 27, 50, 21}, false},
+    {"CheckBoxSelectPages", "QCheckBox", "Select Pages", "GroupBoxPages", {6, 0, 79, 17}},
+    {"ButtonSetDefaultSettings",
+     "QPushButton",
+     "Default Settings",
+     "GroupBoxSettings",
+     {70, 112, 144, 25}},
+    {"JvValidateEditRes", "app::SpinEdit", "", "GroupBoxSettings", {222, 1, 58, 21}},
+    {"ButtonRemoveSelectedPDFS",
+     "QPushButton",
+     "Remove Selected",
+     "FormQuillmere",
+     {144, 184, 144, 25}},
+    {"ButtonRemoveAll", "QPushButton", "Remove All", "FormQuillmere", {296, 184, 120, 25}},
+    {"ButtonGenerateDJVU", "QPushButton", "Generate DJVU", "FormQuillmere", {272, 216, 144, 25}},
+    {"ButtonAbout", "QPushButton", "About", "FormQuillmere", {661, 216, 75, 25}},
+    {"ProgressBar", "QProgressBar", "", "FormQuillmere", {0, 244, 748, 20}},
+};
+
+std::vector<test_support::PlannedPlace> Places() {
+    std::vector<test_support::PlannedPlace> places;
+    for (const PlannedControl& control : kPlan)
+        places.push_back({control.name, control.parent, control.rect});
+    return places;
 }
 
+} // namespace
+
+void TestMainWindow::layout_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("planned");
+    QTest::addColumn<bool>("enabled");
+    for (const PlannedControl& control : kPlan)
+        QTest::newRow(control.name)
+            << control.kind << control.caption << control.rect << control.enabled;
+}
+
+// Each control as the layout makes it; where it stands is layoutFitsAnyFont's.
 void TestMainWindow::layout() {
-    QFETCH(QString, name);
     QFETCH(QString, kind);
     QFETCH(QString, caption);
-    QFETCH(QString, parent);
-    QFETCH(QRect, geometry);
+    QFETCH(QRect, planned);
     QFETCH(bool, enabled);
-
-    auto* widget = FormQuillmere->findChild<QWidget*>(name);
+    auto* widget = FormQuillmere->findChild<QWidget*>(QTest::currentDataTag());
     QVERIFY(widget);
     QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
-    QCOMPARE(widget->parentWidget()->objectName(), parent);
-    const QRect actual(widget->mapTo(FormQuillmere, QPoint(0, 0)), widget->size());
-    if (qobject_cast<QLabel*>(widget) || qobject_cast<QCheckBox*>(widget)) {
-        // A caption may widen its control to the right, never cut it.
-        QCOMPARE(actual.topLeft(), geometry.topLeft());
-        QCOMPARE(actual.height(), geometry.height());
-        QVERIFY(actual.width() >= geometry.width());
-        QVERIFY(actual.width() >= widget->sizeHint().width());
-    } else {
-        QCOMPARE(actual, geometry);
-    }
+    // Controls widen to the right for their content; only a group box grows downwards too.
+    QVERIFY(widget->width() >= planned.width());
+    if (qobject_cast<QGroupBox*>(widget))
+        QVERIFY(widget->height() >= planned.height());
+    else
+        QCOMPARE(widget->height(), planned.height());
     QCOMPARE(widget->isEnabled(), enabled);
     QString text;
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -155,6 +164,41 @@ void TestMainWindow::layout() {
     QCOMPARE(text, caption);
     if (auto* check = qobject_cast<QCheckBox*>(widget))
         QVERIFY(!check->isChecked());
+}
+
+void TestMainWindow::layoutFitsAnyFont_data() {
+    QTest::addColumn<QFont>("font");
+    // Wider captions in each; the rows keep their heights, which fit these fonts' lines.
+    QTest::newRow("the desktop's font") << QApplication::font();
+    QTest::newRow("a larger bold font") << QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold);
+    QTest::newRow("a monospaced font") << QFont(QStringLiteral("DejaVu Sans Mono"), 9);
+}
+
+// No control cuts its caption or value, leaves its group or overlaps another, and each keeps
+// its place relative to the others, whatever the font.
+void TestMainWindow::layoutFitsAnyFont() {
+    QFETCH(QFont, font);
+    const QFont desktopFont = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(desktopFont); });
+    startup::DestroyForms();
+    QApplication::setFont(font);
+    startup::CreateForms();
+
+    const std::vector<test_support::PlannedPlace> places = Places();
+    for (const test_support::PlannedPlace& place : places) {
+        const QString problem = test_support::PlaceProblem(FormQuillmere, places, place);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    const QString problem = test_support::SiblingProblem(FormQuillmere, places);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    auto& c = Controls();
+    QCOMPARE(c.ButtonAbout->geometry().right(), c.GroupBoxSettings->geometry().right());
+    QCOMPARE(c.ButtonGenerateDJVU->geometry().right(), c.ButtonRemoveAll->geometry().right());
+    QCOMPARE(FormQuillmere->minimumSize(), FormQuillmere->maximumSize());
+    QVERIFY(FormQuillmere->width() >= 748);
+    QCOMPARE(c.ProgressBar->geometry(),
+             QRect(0, FormQuillmere->height() - 20, FormQuillmere->width(), 20));
 }
 
 void TestMainWindow::windowAndList() {
@@ -185,7 +229,7 @@ void TestMainWindow::windowAndList() {
     QVERIFY(QTest::qWaitForWindowExposed(FormQuillmere));
     QCOMPARE(FormQuillmere->focusWidget(), static_cast<QWidget*>(list));
     const QRect desktop = FormQuillmere->screen()->availableGeometry();
-    QVERIFY((FormQuillmere->frameGeometry().center() - desktop.center()).manhattanLength() <= 2);
+    QVERIFY((FormQuillmere->geometry().center() - desktop.center()).manhattanLength() <= 2);
 }
 
 void TestMainWindow::tabOrder() {
@@ -322,10 +366,17 @@ void TestMainWindow::typedNumbersAreHeldInRange_data() {
                              << "abc" << 300;
     QTest::newRow("many digits") << "JvValidateEditRes"
                                  << "99999999999999" << 9999;
+    QTest::newRow("decimal point") << "JvValidateEditRes"
+                                   << "3.5" << 300;
+    QTest::newRow("letter after digits") << "JvValidateEditRes"
+                                         << "12a" << 300;
     QTest::newRow("page zero") << "JvSpinEditFrom"
                                << "0" << 1;
     QTest::newRow("negative page") << "JvSpinEditTo"
                                    << "-5" << 1;
+    // "12" on the way is a page number; what the user ended with is none.
+    QTest::newRow("page spoilt at its end") << "JvSpinEditTo"
+                                            << "12a" << 1;
 }
 
 void TestMainWindow::typedNumbersAreHeldInRange() {
@@ -344,6 +395,48 @@ void TestMainWindow::typedNumbersAreHeldInRange() {
     QCOMPARE(spin->text(), QString::number(value));
 }
 
+// Closing the window (Alt+F4) while a number is still being typed saves what the field shows
+// once the number is taken, not what it held before.
+void TestMainWindow::closingWhileTypingSavesTheTypedNumber_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("resolution above the range") << "JvValidateEditRes"
+                                                << "12000"
+                                                << "Resolution=9999";
+    QTest::newRow("page zero") << "JvSpinEditFrom"
+                               << "0"
+                               << "FromPage=1";
+    QTest::newRow("page above the range") << "JvSpinEditTo"
+                                          << "10000"
+                                          << "ToPage=9999";
+    QTest::newRow("no number") << "JvValidateEditRes"
+                               << "3.5"
+                               << "Resolution=300";
+}
+
+void TestMainWindow::closingWhileTypingSavesTheTypedNumber() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    Controls().CheckBoxSelectPages->setChecked(true);
+    Controls().JvSpinEditFrom->setValue(5);
+    Controls().JvSpinEditTo->setValue(5);
+    FormQuillmere->show();
+    QVERIFY(QTest::qWaitForWindowActive(FormQuillmere));
+    auto* spin = FormQuillmere->findChild<QSpinBox*>(field);
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, typed);
+    QVERIFY(spin->hasFocus());
+    QVERIFY(FormQuillmere->close());
+    app::testing::ResetTerminated();
+    const QStringList lines =
+        QString::fromStdString(test_support::ReadFile(exeDir->Dir() + "QuillmereSettings.ini"))
+            .split(QStringLiteral("\r\n"));
+    QVERIFY2(lines.contains(saved), qPrintable(lines.join(QLatin1Char('|'))));
+}
+
 void TestMainWindow::aboutShowsOneWindow() {
     FormQuillmere->show();
     QVERIFY(!FormAbout->isVisible());
@@ -358,6 +451,11 @@ void TestMainWindow::aboutShowsOneWindow() {
     QVERIFY(!FormAbout->isVisible());
     QVERIFY(FormQuillmere->isVisible());
     Controls().ButtonAbout->click();
+    QVERIFY(FormAbout->isVisible());
+
+    FormAbout->showMinimized(); // as the window manager can
+    Controls().ButtonAbout->click();
+    QVERIFY(!FormAbout->isMinimized());
     QVERIFY(FormAbout->isVisible());
 }
 

@@ -4,10 +4,11 @@
 #
 #   real_window_session.sh QUILLMERE_EXECUTABLE WRITE_PDF_EXECUTABLE
 #
-# It starts a copy of the program in a fresh directory (so that the settings file lands there),
-# adds two PDFs through the real file dialog by typing their names, presses "Generate DJVU",
-# answers the closing box, checks both DjVu files with DjVuLibre's tools, closes the window
-# through the window manager and checks the exit status and the settings file.
+# It starts a copy of the program in a fresh directory (so that the settings file lands there)
+# with arguments that the program must ignore, adds two PDFs through the real file dialog by typing their names, presses "Generate DJVU",
+# answers the closing box, checks both DjVu files with DjVuLibre's tools, shows the About window
+# twice and once after minimising it, closes the main window through the window manager and
+# checks the exit status and the settings file.
 # Exit 77 (skipped) only when Xvfb or pdf2djvu is missing; any other shortfall fails.
 set -euo pipefail
 
@@ -77,9 +78,12 @@ cp "$program" "$x_work/exe/quillmere"
 ln -s "$converter" "$x_work/exe/pdf2djvu"
 "$write_pdf" "$x_work/in/first.pdf" "$x_work/in/second.pdf"
 
-step "starting the program"
-(cd "$x_work/home" && exec "$x_work/exe/quillmere") >"$x_work/logs/quillmere.log" 2>&1 &
+step "starting the program with arguments that it must ignore, Qt's own among them"
+(cd "$x_work/home" && exec "$x_work/exe/quillmere" -qwindowtitle HACKED -reverse -style windows) \
+    >"$x_work/logs/quillmere.log" 2>&1 &
 program_pid=$!
+# Found by its own title, which -qwindowtitle would have replaced; -reverse would have mirrored
+# the buttons away from the places that the clicks below aim at.
 main=$(x_find_window 60 '^Quillmere v2\.1 By Velnoth$')
 
 step "adding two PDFs through the file dialog"
@@ -103,6 +107,36 @@ for name in first second; do
     [ "$pages" = 1 ] || x_fail "$djvu has '$pages' pages, expected 1"
     [ ! -e "$x_work/exe/$name.djvu" ] || x_fail "$name.djvu was left in the program's directory"
 done
+
+step "showing the About window twice: it stands in the same place both times"
+about_position() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9]*,[0-9]*\).*/\1/p'; }
+x_activate "$main"
+x_click "$main" "${x_button_about[@]}"
+about=$(x_find_window 60 '^About$')
+first=$(about_position "$about")
+x_activate "$about"
+xdotool key alt+F4
+x_wait_for 30 "the About window to close" x_window_gone '^About$'
+x_activate "$main"
+x_click "$main" "${x_button_about[@]}"
+about=$(x_find_window 60 '^About$')
+second=$(about_position "$about")
+if [ -z "$first" ] || [ "$first" != "$second" ]; then
+    x_fail "the About window stood at $first when first shown, at $second when shown again"
+fi
+
+step "minimising the About window; the About button brings it back"
+iconic() { xprop -id "$1" WM_STATE | grep -q 'window state: Iconic'; }
+restored_in_front() {
+    xprop -id "$1" WM_STATE | grep -q 'window state: Normal' &&
+        ! xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN &&
+        [ "$(xdotool getactivewindow)" = "$1" ]
+}
+xdotool windowminimize "$about"
+x_wait_for 30 "the About window to be minimised" iconic "$about"
+x_activate "$main"
+x_click "$main" "${x_button_about[@]}"
+x_wait_for 30 "the About window to be shown again, in front" restored_in_front "$about"
 
 step "closing the main window through the window manager (Alt+F4)"
 x_activate "$main"

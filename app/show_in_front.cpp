@@ -1,0 +1,15 @@
+#include "app/show_in_front.h"
+
+#include <QWidget>
+
+namespace app {
+
+void ShowInFront(QWidget* window) {
+    // show() alone leaves a minimised window minimised.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace app

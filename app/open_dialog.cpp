@@ -2,9 +2,8 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <cerrno>
-#include <climits>
-#include <unistd.h>
+#include <QScopeGuard>
+#include <filesystem>
 
 namespace app {
 
@@ -12,30 +11,18 @@ namespace {
 
 testing::FileDialogHandler fileDialogHandler;
 
-// Notes the current directory and sets it back on leaving, whatever the dialog did to it.
-class CurrentDirectoryKeeper {
-public:
-    CurrentDirectoryKeeper() {
-        char buffer[PATH_MAX];
-        if (::getcwd(buffer, sizeof buffer))
-            saved_ = buffer;
-    }
-    ~CurrentDirectoryKeeper() {
-        if (!saved_.empty() && ::chdir(saved_.c_str()) != 0) {
-            // Nothing to do: the directory is gone; the batch sets its own again.
-        }
-    }
-    CurrentDirectoryKeeper(const CurrentDirectoryKeeper&) = delete;
-    CurrentDirectoryKeeper& operator=(const CurrentDirectoryKeeper&) = delete;
-
-private:
-    std::string saved_;
-};
-
 } // namespace
 
 bool OpenDialog::Execute(QWidget* parent) {
-    CurrentDirectoryKeeper keeper;
+    // The dialog may change the current directory; it is set back however the dialog ends. A
+    // directory that has gone meanwhile can't be set back, and nothing else needs it.
+    std::error_code unknown;
+    const std::filesystem::path current = std::filesystem::current_path(unknown);
+    const auto restore = qScopeGuard([&current] {
+        std::error_code gone;
+        if (!current.empty())
+            std::filesystem::current_path(current, gone);
+    });
     files_.clear();
     if (fileDialogHandler) {
         files_ = fileDialogHandler(*this);

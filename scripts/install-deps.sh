@@ -11,11 +11,12 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth
 )
-# --for-tests: a window manager and X tools for the real-window session.
+# --for-tests: a window manager and X tools for the real-window session, and the format and
+# shell-script checkers.
 # --for-bench: those, plus Xlib's headers for the bench and ImageMagick for the screenshots.
 case "${1:-}" in
---for-tests) packages+=(openbox xdotool x11-utils) ;;
---for-bench) packages+=(openbox xdotool x11-utils libx11-dev imagemagick) ;;
+--for-tests) packages+=(openbox xdotool x11-utils clang-format shellcheck) ;;
+--for-bench) packages+=(openbox xdotool x11-utils clang-format shellcheck libx11-dev imagemagick) ;;
 esac
 
 missing=()

@@ -415,7 +415,7 @@ private Q_SLOTS:
 
     // With a checker alive, the check button's own checker can't be made: the user is told so,
     // and no checker is left behind.
-    void checkVersionMakesAChecker() {
+    void checkVersionWhileAnotherCheckerLivesMakesNone() {
         test_support::ScriptedBoxes boxes;
         const std::unique_ptr<update::TUpdater> alive = update::TUpdater::CreateUpdater();
         QVERIFY(alive);

@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QTimer>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,7 +105,6 @@ void TestBatch::init() {
     qputenv("TMPDIR", QFile::encodeName(temporaryDir->path()));
     test_support::ClearFakeConverterKnobs();
     qputenv("FAKE_RECORD", QByteArray::fromStdString(record));
-    qputenv("FAKE_SLEEP_MS", "20"); // a converter always takes a moment
     app::testing::ResetTerminated();
     startup::CreateForms();
     Controls().CheckBoxHide->setChecked(true);
@@ -191,31 +189,25 @@ void TestBatch::convertsEachEntryBesideItsPdf() {
 
 void TestBatch::progressBarFollowsTheEntries() {
     AddFiles({MakePdf(inputDir, "1.pdf"), MakePdf(inputDir, "2.pdf"), MakePdf(inputDir, "3.pdf")});
-    // Seen from inside the converter's waiting: the bar moves only when an entry is finished.
+    // Seen while each converter runs: the bar moves only when an entry is finished.
     std::vector<int> positionsSeen;
     bool buttonDisabledDuringRun = true;
-    QTimer probe;
-    connect(&probe, &QTimer::timeout, this, [&] {
+    const test_support::ConverterGate gate([&](int) {
         positionsSeen.push_back(Controls().ProgressBar->value());
         buttonDisabledDuringRun =
             buttonDisabledDuringRun && !Controls().ButtonGenerateDJVU->isEnabled();
     });
-    probe.start(5);
-    qputenv("FAKE_SLEEP_MS", "150");
     int positionAtClosingBox = -1;
     app::testing::SetBoxHandler([&](const app::BoxRequest&) {
         positionAtClosingBox = Controls().ProgressBar->value();
         return int(app::ButtonOk);
     });
     Generate();
-    probe.stop();
+    QCOMPARE(positionsSeen, (std::vector<int>{0, 1, 2}));
+    QVERIFY(buttonDisabledDuringRun);
     QCOMPARE(positionAtClosingBox, 3);
     QCOMPARE(Controls().ProgressBar->maximum(), 3);
     QCOMPARE(Controls().ProgressBar->value(), 0);
-    QVERIFY(buttonDisabledDuringRun);
-    QVERIFY(!positionsSeen.empty());
-    QVERIFY(std::is_sorted(positionsSeen.begin(), positionsSeen.end()));
-    QCOMPARE(positionsSeen.front(), 0);
 }
 
 void TestBatch::failedRunNeverReplacesTheUsersDjvu_data() {
@@ -383,9 +375,11 @@ void TestBatch::sameNameInTwoDirectories() {
 
 void TestBatch::listEmptiedWhileTheBatchRuns() {
     AddFiles({MakePdf(inputDir, "a.pdf"), MakePdf(inputDir, "b.pdf"), MakePdf(inputDir, "c.pdf")});
-    qputenv("FAKE_SLEEP_MS", "300");
     // While the first converter runs, the user removes every entry.
-    QTimer::singleShot(100, this, [this] { Controls().ButtonRemoveAll->click(); });
+    const test_support::ConverterGate gate([this](int run) {
+        if (run == 1)
+            Controls().ButtonRemoveAll->click();
+    });
     Generate();
     QCOMPARE(RecordedRuns(record).size(), size_t(1));
     QCOMPARE(Controls().ListViewPDF->topLevelItemCount(), 0);
@@ -417,9 +411,11 @@ void TestBatch::entryRemovedWhileTheBatchRunsPassesOverNoOther() {
 void TestBatch::closingDuringTheBatchEndsTheProgramAfterIt() {
     AddFiles({MakePdf(inputDir, "a.pdf"), MakePdf(inputDir, "b.pdf")});
     Window().show();
-    qputenv("FAKE_SLEEP_MS", "200");
-    bool closedWhileRunning = true;
-    QTimer::singleShot(50, this, [&] { closedWhileRunning = !Window().close(); });
+    bool closedWhileRunning = false;
+    const test_support::ConverterGate gate([&](int run) {
+        if (run == 1)
+            closedWhileRunning = !Window().close();
+    });
     Generate();
     QVERIFY(closedWhileRunning);                      // the close was held back while the batch ran
     QCOMPARE(RecordedRuns(record).size(), size_t(2)); // the batch ran to its end

@@ -63,7 +63,7 @@ void TestStartUp::closingTheAboutWindowOnlyHidesIt() {
     QTimer::singleShot(0, this, [&] {
         FormQuillmere->Controls().ButtonAbout->click();
         FormAbout->close();
-        QTimer::singleShot(50, this, [&] {
+        QTimer::singleShot(0, this, [&] {
             stillRunning = FormQuillmere->isVisible() && !FormAbout->isVisible();
             FormQuillmere->close();
         });

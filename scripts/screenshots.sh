@@ -25,17 +25,7 @@ done
 cmake --build "$build" --target quillmere write_pdf >/dev/null
 
 # A short directory, so that the listed paths show their file names.
-x_work=$(mktemp -d /tmp/shots.XXXXXX)
-program_pid=
-cleanup() {
-    local status=$?
-    x_stop "$program_pid"
-    x_stop_all
-    rm -rf "$x_work"
-    exit $status
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT HUP
+x_session_begin shots
 
 x_private_home
 x_start_display 1024x768
@@ -49,7 +39,7 @@ for pdf in "${pdfs[@]}"; do
 done
 
 (cd "$x_work/home" && exec "$x_work/exe/quillmere") >"$x_work/logs/quillmere.log" 2>&1 &
-program_pid=$!
+x_program_pid=$!
 main=$(x_find_window 60 '^Quillmere v2\.1 By Velnoth$')
 x_add_pdfs "$main" "$x_work/Documents" "${pdfs[@]}"
 

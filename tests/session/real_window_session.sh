@@ -44,24 +44,7 @@ done
 [ -x "$program" ] || x_fail "no program at $program"
 [ -x "$write_pdf" ] || x_fail "no PDF writer at $write_pdf"
 
-x_work=$(mktemp -d /tmp/quillmere-session.XXXXXX)
-program_pid=
-
-cleanup() {
-    local status=$?
-    if [ $status -ne 0 ] && [ $status -ne 77 ] && [ -d "$x_work/logs" ]; then
-        for log in "$x_work"/logs/*; do
-            echo "---- $(basename "$log")" >&2
-            tail -n 40 "$log" >&2 || true
-        done
-    fi
-    x_stop "$program_pid"
-    x_stop_all
-    rm -rf "$x_work"
-    exit $status
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT HUP
+x_session_begin quillmere-session
 
 x_private_home
 mkdir -p "$x_work/exe" "$x_work/in"
@@ -81,7 +64,7 @@ ln -s "$converter" "$x_work/exe/pdf2djvu"
 step "starting the program with arguments that it must ignore, Qt's own among them"
 (cd "$x_work/home" && exec "$x_work/exe/quillmere" -qwindowtitle HACKED -reverse -style windows) \
     >"$x_work/logs/quillmere.log" 2>&1 &
-program_pid=$!
+x_program_pid=$!
 # Found by its own title, which -qwindowtitle would have replaced; -reverse would have mirrored
 # the buttons away from the places that the clicks below aim at.
 main=$(x_find_window 60 '^Quillmere v2\.1 By Velnoth$')
@@ -141,11 +124,11 @@ x_wait_for 30 "the About window to be shown again, in front" restored_in_front "
 step "closing the main window through the window manager (Alt+F4)"
 x_activate "$main"
 xdotool key alt+F4
-exited() { ! kill -0 "$program_pid" 2>/dev/null; }
+exited() { ! kill -0 "$x_program_pid" 2>/dev/null; }
 x_wait_for 60 "the program to end after its window was closed" exited
 status=0
-wait "$program_pid" || status=$?
-program_pid=
+wait "$x_program_pid" || status=$?
+x_program_pid=
 [ $status -eq 0 ] || x_fail "the program exited with status $status"
 
 step "checking the settings file"

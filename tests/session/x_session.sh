@@ -6,10 +6,12 @@
 # window manager, and keys and clicks sent through the X server (XTEST) as a person's would
 # arrive. Source it from bash; it defines functions only.
 #
-# The caller sets x_work to a fresh directory first and calls x_stop_all on every way out
-# (a trap). Every process started here is remembered by its id and ended by it.
+# The caller begins with x_session_begin, which makes x_work and ends everything on every way
+# out. Every process started here is remembered by its id and ended by it; the caller puts the
+# id of the program it starts into x_program_pid.
 
 x_pids=()
+x_program_pid=
 
 x_fail() {
     echo "FAIL: $*" >&2
@@ -48,6 +50,30 @@ x_stop_all() {
         x_stop "${x_pids[i]}"
     done
     x_pids=()
+}
+
+# x_session_begin NAME: makes x_work, a fresh directory /tmp/NAME.XXXXXX, and sets the traps
+# that end the session on every way out: the logs shown when the script failed (but for 77,
+# skipped), the program and every process started here ended, x_work removed.
+x_session_begin() {
+    x_work=$(mktemp -d "/tmp/$1.XXXXXX")
+    trap x_session_end EXIT
+    trap 'exit 143' TERM INT HUP
+}
+
+x_session_end() {
+    local status=$?
+    if [ $status -ne 0 ] && [ $status -ne 77 ] && [ -d "$x_work/logs" ]; then
+        local log
+        for log in "$x_work"/logs/*; do
+            echo "---- $(basename "$log")" >&2
+            tail -n 40 "$log" >&2 || true
+        done
+    fi
+    x_stop "$x_program_pid"
+    x_stop_all
+    rm -rf "$x_work"
+    exit $status
 }
 
 # x_private_home: points HOME and the XDG directories into x_work, so that nothing of the

@@ -1,4 +1,3 @@
-#include "app/app_error.h"
 #include "settings/ini_file.h"
 #include "tests/support/test_support.h"
 
@@ -17,16 +16,6 @@ namespace {
 
 std::string Bytes(const QByteArray& bytes) {
     return bytes.toStdString();
-}
-
-// The message of the AppError that a call throws; empty when it throws none.
-template <typename Call> QString ErrorOf(Call call) {
-    try {
-        call();
-    } catch (const app::AppError& error) {
-        return QString::fromStdString(error.what());
-    }
-    return QString();
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -279,7 +268,7 @@ void TestIniFile::refusedUpdate() {
 
     IniFile ini(path);
     ini.WriteString("Settings", "Resolution", "600");
-    QCOMPARE(ErrorOf([&] { ini.UpdateFile(); }),
+    QCOMPARE(test_support::AppErrorOf([&] { ini.UpdateFile(); }),
              "Unable to create file \"" + QString::fromStdString(path) + "\"");
     QCOMPARE(test_support::EntriesOf(directory), before);
     if (obstacle == "directory")
@@ -294,7 +283,7 @@ void TestIniFile::unreadableFile() {
     const std::string path = QFile::encodeName(dir.path()).toStdString() + "/s.ini";
     QCOMPARE(::mkfifo(path.c_str(), 0644), 0);
     QVERIFY(IniFile::FileExists(path));
-    QCOMPARE(ErrorOf([&] { IniFile ini(path); }),
+    QCOMPARE(test_support::AppErrorOf([&] { IniFile ini(path); }),
              "Unable to open file \"" + QString::fromStdString(path) + "\"");
 }
 
@@ -313,7 +302,7 @@ void TestIniFile::shortWriteKeepsOldFile() {
     rlimit limited = saved;
     limited.rlim_cur = 4096;
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const QString error = ErrorOf([&] { ini.UpdateFile(); });
+    const QString error = test_support::AppErrorOf([&] { ini.UpdateFile(); });
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 

@@ -1,5 +1,4 @@
 // The conversions between the settings file's text and the options' values.
-#include "app/app_error.h"
 #include "settings/string_conversions.h"
 #include "tests/support/test_support.h"
 
@@ -11,16 +10,6 @@ using settings::StrToBool;
 using settings::StrToInt;
 
 namespace {
-
-// The message of the AppError that a conversion throws; empty when it throws none.
-template <typename Call> QString ErrorOf(Call call) {
-    try {
-        call();
-    } catch (const app::AppError& error) {
-        return QString::fromStdString(error.what());
-    }
-    return QString();
-}
 
 std::string Bytes(const QByteArray& bytes) {
     return bytes.toStdString();
@@ -100,7 +89,7 @@ void TestStringConversions::strToInt() {
     QFETCH(bool, valid);
     QFETCH(int, expected);
     int value = 0;
-    const QString error = ErrorOf([&] { value = StrToInt(Bytes(text)); });
+    const QString error = test_support::AppErrorOf([&] { value = StrToInt(Bytes(text)); });
     if (valid) {
         QCOMPARE(error, QString());
         QCOMPARE(value, expected);
@@ -131,7 +120,7 @@ void TestStringConversions::strToBool() {
     QFETCH(QByteArray, text);
     QFETCH(int, expected);
     bool value = false;
-    const QString error = ErrorOf([&] { value = StrToBool(Bytes(text)); });
+    const QString error = test_support::AppErrorOf([&] { value = StrToBool(Bytes(text)); });
     if (expected < 0) {
         QCOMPARE(error, "\"" + QString::fromLatin1(text) + "\" is not a valid boolean.");
     } else {

@@ -3,6 +3,7 @@
 // What the tests share: a temporary executable's directory, scripted answers to modal boxes,
 // and a main() that fails on broken signal connections.
 
+#include "app/app_error.h"
 #include "app/application.h"
 #include "app/message_box.h"
 
@@ -72,6 +73,16 @@ private:
     std::deque<int> answers_;
     std::vector<app::BoxRequest> shown_;
 };
+
+// The message of the app::AppError that a call throws; empty when it throws none.
+template <typename Call> QString AppErrorOf(Call call) {
+    try {
+        call();
+    } catch (const app::AppError& error) {
+        return QString::fromStdString(error.what());
+    }
+    return QString();
+}
 
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string ReadFile(const std::string& path);

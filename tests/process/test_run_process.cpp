@@ -263,6 +263,9 @@ private Q_SLOTS:
         QCOMPARE(run.outcome.ending, Ending::Exited);
         QCOMPARE(run.outcome.code, 0);
         QCOMPARE(run.outcome.lastLine, std::string("done"));
+        // The process left behind is still there, reading the FIFO: the run did not wait for it.
+        const app::UniqueFd reader(::open(hold.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        QVERIFY(reader.IsOpen());
     }
 
     void windowsStayUsableWhileTheConverterRuns_data() { AddHearingRows(); }

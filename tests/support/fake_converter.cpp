@@ -17,7 +17,7 @@
 //                          opened for writing and closed again (tests/support's ConverterGate);
 //                          create fifo + ".ended" just before exiting
 //   FAKE_GRANDCHILD=fifo   leave a process behind that holds standard output and standard
-//                          error open until the FIFO's writers are gone
+//                          error open until the FIFO's writers are gone (a minute at most)
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +25,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -164,12 +165,25 @@ int main(int argc, char** argv) {
         const std::string line = std::string(last) + "\n";
         WriteAll(STDERR_FILENO, line.data(), line.size());
     }
-    if (const char* hold = std::getenv("FAKE_GRANDCHILD"); hold && ::fork() == 0) {
-        const int fifo = ::open(hold, O_RDONLY | O_CLOEXEC);
-        char byte;
-        while (fifo >= 0 && ::read(fifo, &byte, 1) > 0) {
+    if (const char* hold = std::getenv("FAKE_GRANDCHILD")) {
+        // The process left behind says when it holds the FIFO, and this one waits for that.
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0)
+            return 4;
+        if (::fork() == 0) {
+            // Until the test lets go of the FIFO; a minute at the most.
+            pollfd fifo{::open(hold, O_RDONLY | O_NONBLOCK | O_CLOEXEC), POLLIN, 0};
+            ::close(ready[1]);
+            char byte;
+            while (fifo.fd >= 0 && ::poll(&fifo, 1, 60000) > 0 && !(fifo.revents & POLLHUP) &&
+                   ::read(fifo.fd, &byte, 1) != 0) {
+            }
+            ::_exit(0);
         }
-        ::_exit(0);
+        ::close(ready[1]);
+        char byte;
+        [[maybe_unused]] const ssize_t none = ::read(ready[0], &byte, 1);
+        ::close(ready[0]);
     }
     if (const char* gate = std::getenv("FAKE_GATE")) {
         const std::string ended = std::string(gate) + ".ended";

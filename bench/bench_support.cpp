@@ -10,12 +10,28 @@
 
 namespace bench {
 
-double Median(std::vector<double> values) {
+double Quantile(std::vector<double> values, double q) {
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    const double position = q * double(values.size() - 1);
+    const std::size_t below = std::size_t(position);
+    if (below + 1 >= values.size())
+        return values.back();
+    return values[below] + (position - double(below)) * (values[below + 1] - values[below]);
+}
+
+std::string Spread(const std::vector<double>& values, int decimals) {
+    return Fixed(Quantile(values, 0), decimals) + " to " + Fixed(Quantile(values, 1), decimals) +
+           ", middle half " + Fixed(Quantile(values, 0.25), decimals) + " to " +
+           Fixed(Quantile(values, 0.75), decimals);
+}
+
+void Rotated(int rounds, const std::vector<std::function<void()>>& sides) {
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t i = 0; i < sides.size(); ++i)
+            sides[(std::size_t(round) + i) % sides.size()]();
+    }
 }
 
 TempDir::TempDir(const std::string& parent)
@@ -30,13 +46,15 @@ std::string TempDir::Dir() const {
     return QFile::encodeName(dir_.path()).toStdString() + "/";
 }
 
-std::vector<std::string> WritePdfs(const std::string& directory, int count) {
-    const std::string pdf = test_support::MinimalPdf(1);
+std::vector<std::string> WritePdfs(const std::string& directory, int count, int minPages,
+                                   int maxPages) {
     std::vector<std::string> paths;
     for (int i = 1; i <= count; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "doc%03d.pdf", i);
         const std::string path = directory + name;
+        const std::string pdf =
+            test_support::MinimalPdf(minPages + (i - 1) % (maxPages - minPages + 1));
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(pdf.data(), std::streamsize(pdf.size()));
         out.close();
@@ -52,17 +70,33 @@ void Fail(const std::string& message) {
     std::exit(1);
 }
 
-void PrintHeader() {
-    PrintRow("Figure", "Median", "Goal", "Met", "Measured side by side");
-    PrintRow(std::string(40, '-'), std::string(16, '-'), std::string(10, '-'), "----",
-             std::string(20, '-'));
-}
+namespace {
 
-void PrintRow(const std::string& figure, const std::string& median, const std::string& goal,
-              const std::string& met, const std::string& detail) {
+void PrintCells(const std::string& figure, const std::string& median, const std::string& goal,
+                const std::string& met, const std::string& detail) {
     std::printf("| %-40s | %-16s | %-10s | %-4s | %s |\n", figure.c_str(), median.c_str(),
                 goal.c_str(), met.c_str(), detail.c_str());
     std::fflush(stdout);
+}
+
+} // namespace
+
+void PrintHeader() {
+    PrintCells("Figure", "Median", "Goal", "Met", "Measured side by side");
+    PrintCells(std::string(40, '-'), std::string(16, '-'), std::string(10, '-'), "----",
+               std::string(20, '-'));
+}
+
+void PrintRow(const std::string& figure, double median, const Measure& measure,
+              const std::string& detail) {
+    std::string goal = "-", met = "-";
+    if (measure.goal > 0) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "<= %g", measure.goal);
+        goal = limit + measure.unit;
+        met = median <= measure.goal ? "yes" : "NO";
+    }
+    PrintCells(figure, Fixed(median, measure.decimals) + measure.unit, goal, met, detail);
 }
 
 std::string Fixed(double value, int decimals) {

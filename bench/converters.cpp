@@ -31,7 +31,7 @@ void ResetStandIn() {
     for (const char* name :
          {"FAKE_RECORD", "FAKE_STDOUT_BYTES", "FAKE_STDERR_BYTES", "FAKE_SLEEP_MS", "FAKE_OUTPUT",
           "FAKE_LAST_LINE", "FAKE_EXIT", "FAKE_SIGNAL", "FAKE_REQUIRE_SIGCHLD_DEFAULT",
-          "FAKE_STDOUT_TEXT", "FAKE_FDS"})
+          "FAKE_STDOUT_TEXT", "FAKE_FDS", "FAKE_CWD", "FAKE_GATE", "FAKE_GRANDCHILD", "FAKE_TIMES"})
         ::unsetenv(name);
 }
 

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -49,19 +51,28 @@ void Settle(const std::string& directory) {
     }
 }
 
-double TimeCp(const std::string& source, const std::string& target) {
-    const char* argv[] = {"cp", source.c_str(), target.c_str(), nullptr};
-    const Clock::time_point start = Clock::now();
+// Runs a tool found on PATH to its end; stops the bench when it fails.
+void RunTool(const std::vector<const char*>& argv) {
+    std::vector<const char*> terminated = argv;
+    terminated.push_back(nullptr);
     pid_t pid = -1;
-    if (::posix_spawnp(&pid, "cp", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-        Fail("cannot run cp");
+    if (::posix_spawnp(&pid, argv.front(), nullptr, nullptr, const_cast<char**>(terminated.data()),
+                       environ) != 0)
+        Fail(std::string("cannot run ") + argv.front());
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    const double seconds = SecondsSince(start);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        Fail("cp failed");
-    return seconds;
+        Fail(std::string(argv.front()) + " failed");
+}
+
+// cp, and then sync of the copy alone (an fsync): the program's copy, too, is on the disk when
+// it is done.
+double TimeCpAndSync(const std::string& source, const std::string& target) {
+    const Clock::time_point start = Clock::now();
+    RunTool({"cp", source.c_str(), target.c_str()});
+    RunTool({"sync", target.c_str()});
+    return SecondsSince(start);
 }
 
 double TimeCopyFileKeepDate(const std::string& source, const std::string& target) {
@@ -89,25 +100,30 @@ void CopyThroughput(const std::string& parent, int pairs) {
 
     // One untimed copy of each first: the source is in the page cache for every timed run.
     TimeCopyFileKeepDate(source, byProgram);
-    TimeCp(source, byCp);
+    TimeCpAndSync(source, byCp);
 
-    std::vector<double> program, cp, ratios;
-    for (int pair = 0; pair < pairs; ++pair) {
-        ::unlink(byProgram.c_str());
-        ::unlink(byCp.c_str());
-        Settle(dir.Dir());
-        program.push_back(TimeCopyFileKeepDate(source, byProgram));
-        Settle(dir.Dir());
-        cp.push_back(TimeCp(source, byCp));
-        // Throughput of the program's copy against cp's: the inverse ratio of their times.
-        ratios.push_back(cp.back() / program.back());
-    }
+    std::vector<double> program, cp;
+    Rotated(pairs, {[&] {
+                        ::unlink(byProgram.c_str());
+                        Settle(dir.Dir());
+                        program.push_back(TimeCopyFileKeepDate(source, byProgram));
+                    },
+                    [&] {
+                        ::unlink(byCp.c_str());
+                        Settle(dir.Dir());
+                        cp.push_back(TimeCpAndSync(source, byCp));
+                    }});
     if (SizeOf(byProgram) != kFileBytes || SizeOf(byCp) != kFileBytes)
         Fail("a copy has the wrong size");
+    // Throughput of the program's copy against cp's: the inverse ratio of their times.
+    std::vector<double> ratios;
+    for (std::size_t pair = 0; pair < program.size(); ++pair)
+        ratios.push_back(cp[pair] / program[pair]);
     const double megabytes = double(kFileBytes) / 1e6;
-    PrintRow("Copy throughput vs cp (200 MB)", Fixed(Median(ratios), 2) + " x", "-", "-",
-             "CopyFileKeepDate " + Fixed(megabytes / Median(program), 0) + " MB/s vs cp " +
-                 Fixed(megabytes / Median(cp), 0) + " MB/s, " + std::to_string(pairs) + " pairs");
+    PrintRow("Copy throughput vs cp + sync (200 MB)", Median(ratios), {2, " x"},
+             "CopyFileKeepDate " + Fixed(megabytes / Median(program), 0) + " MB/s vs cp + sync " +
+                 Fixed(megabytes / Median(cp), 0) + " MB/s, both ending on the disk; " +
+                 std::to_string(pairs) + " pairs");
 }
 
 } // namespace bench

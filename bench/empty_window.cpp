@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Empty window"));
+    window.setWindowTitle(QStringLiteral("Minimal window"));
     window.setFixedSize(748, 264);
     if (argc > 1 && std::strcmp(argv[1], "--with-text") == 0) {
         auto* label = new QLabel(QStringLiteral("One line of text"), &window);

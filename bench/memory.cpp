@@ -65,9 +65,7 @@ void Memory(int runs) {
         peaks.push_back(Megabytes(peak));
         befores.push_back(Megabytes(before));
     }
-    const double median = Median(peaks);
-    PrintRow("Peak memory (batch of 20, own process)", Fixed(median, 1) + " MB", "<= 80 MB",
-             median <= 80 ? "yes" : "NO",
+    PrintRow("Peak memory (batch of 20, own process)", Median(peaks), {1, " MB", 45},
              "VmHWM of the program's process, converter excluded; " + Fixed(Median(befores), 1) +
                  " MB before the batch; " + std::to_string(runs) + " processes");
 }

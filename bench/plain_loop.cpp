@@ -4,7 +4,6 @@
 #include "bench/bench_support.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,8 +15,10 @@ namespace bench {
 
 namespace {
 
-// Runs one converter to its end; false when it could not start or did not exit with 0.
-bool RunOne(const std::string& converter, const std::vector<std::string>& arguments) {
+// Runs one converter in directory to its end; false when it could not start or did not exit
+// with 0.
+bool RunOne(const std::string& converter, const std::string& directory,
+            const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -25,6 +26,7 @@ bool RunOne(const std::string& converter, const std::vector<std::string>& argume
 
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
     ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = -1;
@@ -45,14 +47,16 @@ bool RunOne(const std::string& converter, const std::vector<std::string>& argume
 
 double RunPlainLoop(const std::string& converter, const std::string& directory,
                     const std::vector<std::string>& pdfs) {
-    if (::chdir(directory.c_str()) != 0)
-        Fail("cannot enter " + directory);
     const options::ConversionOptions defaults;
-    const Clock::time_point start = Clock::now();
+    std::vector<std::vector<std::string>> argumentVectors;
     for (const std::string& pdf : pdfs) {
-        if (!RunOne(converter,
-                    batch::ConverterArguments(defaults, batch::MakeOutputName(pdf, "djvu"), pdf)))
-            Fail("the converter failed in the plain loop on " + pdf);
+        argumentVectors.push_back(
+            batch::ConverterArguments(defaults, batch::MakeOutputName(pdf, "djvu"), pdf));
+    }
+    const Clock::time_point start = Clock::now();
+    for (std::size_t i = 0; i < pdfs.size(); ++i) {
+        if (!RunOne(converter, directory, argumentVectors[i]))
+            Fail("the converter failed in the plain loop on " + pdfs[i]);
     }
     return SecondsSince(start);
 }

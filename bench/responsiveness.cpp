@@ -38,10 +38,9 @@ double LargestGap(ProgramUnderBench& program, bool hide) {
 }
 
 void PrintGaps(const std::string& figure, const std::vector<double>& gaps) {
-    const double median = Median(gaps);
-    PrintRow(figure, Fixed(median, 1) + " ms", "<= 50 ms", median <= 50 ? "yes" : "NO",
-             "10 ms timer, converter silent 2 s; worst of " + std::to_string(gaps.size()) +
-                 " runs " + Fixed(*std::max_element(gaps.begin(), gaps.end()), 1) + " ms");
+    PrintRow(figure, Median(gaps), {1, " ms", 25},
+             "10 ms timer, converter silent 2 s; the runs' largest gaps " + Spread(gaps, 1) + "; " +
+                 std::to_string(gaps.size()) + " runs");
 }
 
 } // namespace
@@ -54,10 +53,8 @@ void Responsiveness(int runs) {
     program.AddFiles(WritePdfs(inputs.Dir(), 1));
 
     std::vector<double> hidden, visible;
-    for (int run = 0; run < runs; ++run) {
-        hidden.push_back(LargestGap(program, true));
-        visible.push_back(LargestGap(program, false));
-    }
+    Rotated(runs, {[&] { hidden.push_back(LargestGap(program, true)); },
+                   [&] { visible.push_back(LargestGap(program, false)); }});
     ResetStandIn();
     PrintGaps("Responsiveness, hidden (largest gap)", hidden);
     PrintGaps("Responsiveness, visible (largest gap)", visible);

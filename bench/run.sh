@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and prints one table: every figure measured side by side with its
-# yardstick in this run, alternating A B A B, the median quoted. The figures that need a
-# display run on a private Xvfb display with the openbox window manager.
+# yardstick in this run, alternating which side goes first, the median quoted. The figures run
+# on a private Xvfb display with the openbox window manager.
 #
-#   bash bench/run.sh
+#   bash bench/run.sh            the full run, about N minutes: the figures to quote
+#   bash bench/run.sh --quick    a few rounds of each, about M minutes: to try a change
 #
 # Builds into build-bench/ (or $QUILLMERE_BENCH_BUILD_DIR); installs what is missing from
-# Debian's packages first, as scripts/test.sh does. Takes a few minutes.
+# Debian's packages first, as scripts/test.sh does.
 set -euo pipefail
+case "${1:-}" in
+'') ;;
+--quick) export QUILLMERE_BENCH_QUICK=1 ;;
+*)
+    echo "usage: $0 [--quick]" >&2
+    exit 2
+    ;;
+esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILLMERE_BENCH_BUILD_DIR:-$root/build-bench}
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -47,14 +56,22 @@ memory=$(awk '/MemTotal/ {printf "%.1f GB", $2 * 1024 / 1e9}' /proc/meminfo)
 echo
 echo "Machine: $cpu, $(nproc) CPUs, $memory RAM; Linux $(uname -r); Debian $(cat /etc/debian_version)"
 echo "Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?'); $(pdf2djvu --version 2>&1 | head -n 1);" \
-    "file system of $build: $(df -T "$build" | awk 'NR == 2 {print $2}')"
+    "file systems: of $build $(df -T "$build" | awk 'NR == 2 {print $2}')," \
+    "of ${TMPDIR:-/tmp} (the PDFs, the outputs) $(df -T "${TMPDIR:-/tmp}" | awk 'NR == 2 {print $2}')"
+echo "Load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+[ -z "${QUILLMERE_BENCH_QUICK:-}" ] || echo "QUICK RUN: a few rounds of each figure, not to be quoted"
 echo
 
 figure() { "$bench" "$@" 2>>"$x_work/logs/bench.log"; }
+start=$SECONDS
 figure header
-figure batch-overhead
-figure overhead-per-file
+figure hidden-one-page
+figure visible-one-page
+figure visible-multi-page
+figure own-time
 figure responsiveness
-figure startup "$build/quillmere" "$build/bench/bench_empty_window"
+figure startup
 figure memory
 figure copy "$build"
+echo
+echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg); the figures took $((SECONDS - start)) s"

@@ -3,17 +3,18 @@
 #include "bench/time_to_map.h"
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace bench {
 
 namespace {
 constexpr char kProgramTitle[] = "Quillmere v2.1 By Velnoth";
-constexpr char kEmptyTitle[] = "Empty window";
+constexpr char kMinimalTitle[] = "Minimal window";
 constexpr double kTimeoutSeconds = 60;
 } // namespace
 
-void StartUp(const std::string& program, const std::string& emptyWindow, int pairs) {
+void StartUp(const std::string& program, const std::string& minimalWindow, int rounds) {
     // A copy in a directory of its own: no settings file of an earlier run is read.
     const TempDir exeDir;
     const std::string copy = exeDir.Dir() + "quillmere";
@@ -23,36 +24,37 @@ void StartUp(const std::string& program, const std::string& emptyWindow, int pai
         Fail("cannot copy " + program + ": " + error.message());
 
     XConnection x;
-    const std::vector<std::string> programArgv{copy};
-    const std::vector<std::string> emptyArgv{emptyWindow};
-    const std::vector<std::string> textArgv{emptyWindow, "--with-text"};
     const auto measure = [&x](const std::vector<std::string>& argv, const char* title) {
         const double ms = TimeToMap(x, argv, title, kTimeoutSeconds) * 1000;
         // The window manager is done with the last window before the next program starts.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return ms;
     };
-    measure(programArgv, kProgramTitle);
-    measure(emptyArgv, kEmptyTitle);
-    measure(textArgv, kEmptyTitle);
+    std::vector<double> programMs, textMs, emptyMs;
+    const std::vector<std::function<void()>> sides{
+        [&] { programMs.push_back(measure({copy}, kProgramTitle)); },
+        [&] {
+            textMs.push_back(measure({minimalWindow, "--with-text"}, kMinimalTitle));
+        },
+        [&] { emptyMs.push_back(measure({minimalWindow}, kMinimalTitle)); }};
+    // One untimed start of each first: the libraries and fonts reach the cache.
+    for (const std::function<void()>& side : sides)
+        side();
+    programMs.clear();
+    textMs.clear();
+    emptyMs.clear();
 
-    std::vector<double> programMs, emptyMs, textMs, ratios, textRatios;
-    for (int round = 0; round < pairs; ++round) {
-        programMs.push_back(measure(programArgv, kProgramTitle));
-        emptyMs.push_back(measure(emptyArgv, kEmptyTitle));
-        textMs.push_back(measure(textArgv, kEmptyTitle));
-        ratios.push_back(programMs.back() / emptyMs.back());
-        textRatios.push_back(programMs.back() / textMs.back());
+    Rotated(rounds, sides);
+    std::vector<double> ratios, emptyRatios;
+    for (std::size_t round = 0; round < programMs.size(); ++round) {
+        ratios.push_back(programMs[round] / textMs[round]);
+        emptyRatios.push_back(programMs[round] / emptyMs[round]);
     }
-    const double ratio = Median(ratios);
-    const std::string rounds = std::to_string(pairs) + " rounds";
-    PrintRow("Start-up to window mapped (Xvfb)", Fixed(ratio, 2) + " x", "<= 1.3",
-             ratio <= 1.3 ? "yes" : "NO",
-             "program " + Fixed(Median(programMs), 0) + " ms vs empty Qt window " +
-                 Fixed(Median(emptyMs), 0) + " ms, " + rounds);
-    PrintRow("Start-up vs a Qt window with text", Fixed(Median(textRatios), 2) + " x", "-", "-",
+    PrintRow("Start-up to window mapped (Xvfb)", Median(ratios), {2, " x", 1.15},
              "program " + Fixed(Median(programMs), 0) + " ms vs one-label Qt window " +
-                 Fixed(Median(textMs), 0) + " ms (fonts loaded), same " + rounds);
+                 Fixed(Median(textMs), 0) + " ms; round ratios " + Spread(ratios, 2) +
+                 "; empty Qt window " + Fixed(Median(emptyMs), 0) + " ms (program / empty " +
+                 Fixed(Median(emptyRatios), 2) + " x); " + std::to_string(rounds) + " rounds");
 }
 
 } // namespace bench

@@ -18,6 +18,9 @@
 //                          create fifo + ".ended" just before exiting
 //   FAKE_GRANDCHILD=fifo   leave a process behind that holds standard output and standard
 //                          error open until the FIFO's writers are gone (a minute at most)
+//   FAKE_TIMES=file        append "start NS" to file on entering main and "end NS" on exiting
+//                          normally, NS in CLOCK_MONOTONIC nanoseconds: what lies between one
+//                          run's end and the next one's start is its runner's time (and exec's)
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -28,6 +31,7 @@
 #include <poll.h>
 #include <string>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +63,25 @@ void WriteBytes(int fd, long count) {
     }
 }
 
+// Appends one line "label nanoseconds" to path.
+void AppendTime(const char* path, const char* label) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    char line[64];
+    const int size = std::snprintf(line, sizeof line, "%s %lld\n", label,
+                                   (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        WriteAll(fd, line, size_t(size));
+        ::close(fd);
+    }
+}
+
+// Exit handlers run on every normal way out of main, the early returns included.
+void AppendEndTime() {
+    AppendTime(std::getenv("FAKE_TIMES"), "end");
+}
+
 // Lists the open descriptors (but the one that reads the list) as "descriptor target" lines.
 void RecordDescriptors(const char* path) {
     std::string lines;
@@ -84,6 +107,10 @@ void RecordDescriptors(const char* path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const char* times = std::getenv("FAKE_TIMES")) {
+        AppendTime(times, "start");
+        std::atexit(AppendEndTime);
+    }
     if (const char* record = std::getenv("FAKE_RECORD")) {
         std::string bytes;
         for (int i = 0; i < argc; ++i) {

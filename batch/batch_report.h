@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch/convert_entry.h"
+#include "batch/entry_result.h"
 
 #include <string>
 #include <vector>

@@ -2,17 +2,19 @@
 
 #include "process/run_process.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace batch {
 
-// Runs the converter for one PDF in the given directory and returns once it has ended. Hidden,
-// its output is only kept for the report; visible, the output shows live in a window of its
-// own that closes when the converter ends, and a converter that cannot be started is reported
-// in a box.
+// Runs the converter for one PDF in the given directory and returns once it has ended; started
+// (if any) runs once the converter has started. Hidden, its output is only kept for the report;
+// visible, the output shows live in a window of its own that closes when the converter ends,
+// and a converter that cannot be started is reported in a box.
 process::RunOutcome RunConverter(const std::string& converterPath,
                                  const std::vector<std::string>& arguments,
-                                 const std::string& directory, bool hide);
+                                 const std::string& directory, bool hide,
+                                 const std::function<void()>& started = {});
 
 } // namespace batch

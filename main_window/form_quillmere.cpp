@@ -194,6 +194,7 @@ void TFormQuillmere::GenerateDjvu() {
                           ui_->CheckBoxHide->isChecked());
         app::SetProgressPosition(ui_->ProgressBar, entry);
     }
+    batch.Finish();
     const batch::BatchReport& report = batch.Report();
     if (report.AllConverted())
         app::ShowMessage(report.Text());

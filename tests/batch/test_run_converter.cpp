@@ -31,6 +31,8 @@ private Q_SLOTS:
     void cleanup() {
         test_support::ClearFakeConverterKnobs();
         boxes_.reset();
+        // An output window goes with the next processing of events once its converter ended.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(OutputWindows().empty());
     }
 

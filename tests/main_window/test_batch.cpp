@@ -63,6 +63,7 @@ private Q_SLOTS:
     void emptyList();
     void convertsEachEntryBesideItsPdf();
     void progressBarFollowsTheEntries();
+    void eachDjvuIsPlacedWhileTheNextConverterRuns();
     void failedRunNeverReplacesTheUsersDjvu_data();
     void failedRunNeverReplacesTheUsersDjvu();
     void filesInTheExecutablesDirectoryAreNotTouched();
@@ -208,6 +209,25 @@ void TestBatch::progressBarFollowsTheEntries() {
     QCOMPARE(positionAtClosingBox, 3);
     QCOMPARE(Controls().ProgressBar->maximum(), 3);
     QCOMPARE(Controls().ProgressBar->value(), 0);
+}
+
+// Copying a DjVu file beside its PDF costs no time between two conversions: it is done while
+// the next converter runs, and the last one before the closing box.
+void TestBatch::eachDjvuIsPlacedWhileTheNextConverterRuns() {
+    const std::vector<std::string> pdfs = {MakePdf(inputDir, "1.pdf"), MakePdf(inputDir, "2.pdf")};
+    AddFiles(pdfs);
+    std::vector<std::vector<bool>> placedWhileRunning;
+    const test_support::ConverterGate gate([&](int) {
+        placedWhileRunning.push_back({Exists(inputDir + "1.djvu"), Exists(inputDir + "2.djvu")});
+    });
+    bool lastPlacedAtClosingBox = false;
+    app::testing::SetBoxHandler([&](const app::BoxRequest&) {
+        lastPlacedAtClosingBox = Exists(inputDir + "2.djvu");
+        return int(app::ButtonOk);
+    });
+    Generate();
+    QCOMPARE(placedWhileRunning, (std::vector<std::vector<bool>>{{false, false}, {true, false}}));
+    QVERIFY(lastPlacedAtClosingBox);
 }
 
 void TestBatch::failedRunNeverReplacesTheUsersDjvu_data() {

@@ -3,8 +3,8 @@
 # yardstick in this run, alternating which side goes first, the median quoted. The figures run
 # on a private Xvfb display with the openbox window manager.
 #
-#   bash bench/run.sh            the full run, about N minutes: the figures to quote
-#   bash bench/run.sh --quick    a few rounds of each, about M minutes: to try a change
+#   bash bench/run.sh            the full run, about 10 minutes: the figures to quote
+#   bash bench/run.sh --quick    a few rounds of each, about 3 minutes: to try a change
 #
 # Builds into build-bench/ (or $QUILLMERE_BENCH_BUILD_DIR); installs what is missing from
 # Debian's packages first, as scripts/test.sh does.

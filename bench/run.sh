@@ -34,18 +34,7 @@ bench=$build/bench/quillmere_bench
 
 # shellcheck source-path=SCRIPTDIR source=../tests/session/x_session.sh
 . "$root/tests/session/x_session.sh"
-x_work=$(mktemp -d /tmp/quillmere-bench-run.XXXXXX)
-cleanup() {
-    local status=$?
-    x_stop_all
-    if [ $status -ne 0 ] && [ -f "$x_work/logs/bench.log" ]; then
-        tail -n 40 "$x_work/logs/bench.log" >&2
-    fi
-    rm -rf "$x_work"
-    exit $status
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT HUP
+x_session_begin quillmere-bench-run
 
 x_private_home
 x_start_display 1280x1024

@@ -20,6 +20,9 @@ constexpr int kMaxLineLength = 1000;
 
 OutputWindow::OutputWindow(const QString& title) : decoder_(QStringDecoder::Utf8) {
     setWindowTitle(title);
+    // A window for each converter that runs: taking the keyboard from the user's windows each
+    // time would be in the way, and costs the converter time as the window manager switches.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setReadOnly(true);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setMaximumBlockCount(kMaxLines);

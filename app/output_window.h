@@ -7,8 +7,8 @@
 namespace app {
 
 // Shows a visible converter's output as it comes, like a console would: a plain top-level
-// window, monospaced, read-only, following the end of the text. It is not modal, so the
-// program's other windows stay usable beside it.
+// window, monospaced, read-only, following the end of the text. It is not modal and shows
+// without taking the keyboard focus, so the program's other windows stay usable beside it.
 class OutputWindow : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -23,7 +23,6 @@ process::RunOutcome RunConverter(const std::string& converterPath,
         window =
             new app::OutputWindow(QFile::decodeName(QByteArray::fromStdString(arguments.front())));
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setAttribute(Qt::WA_ShowWithoutActivating);
         window->show();
         if (started)
             started();

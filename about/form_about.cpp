@@ -70,6 +70,20 @@ TFormAbout::TFormAbout(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     ui_->setupUi(this);
     // The layout cannot know the host that the build names.
     ui_->ButtonVisit->setText(QStringLiteral("Visit ") + QLatin1String(web_addresses::MakerHost));
+    connect(ui_->ButtonVisit, &QPushButton::clicked, this, &TFormAbout::ButtonVisitClick);
+    connect(ui_->LabelVelnoth, &app::ClickableLabel::clicked, this, &TFormAbout::ButtonVisitClick);
+    connect(ui_->ButtonCheckVersion, &QPushButton::clicked, this,
+            &TFormAbout::ButtonCheckVersionClick);
+    const std::pair<app::ClickableLabel*, QString> links[] = {
+        {ui_->ImagePayPal, web_addresses::DonationPage()},
+        {ui_->Labellink1, QLatin1String(web_addresses::ConverterPage)},
+        {ui_->Labellink2, QLatin1String(web_addresses::DjVuLibrePage)},
+        {ui_->Labellink3, QLatin1String(web_addresses::PopplerPage)},
+        {ui_->Labellink4, QLatin1String(web_addresses::PstreamsPage)},
+    };
+    for (const auto& [label, address] : links)
+        connect(label, &app::ClickableLabel::clicked, this,
+                [this, address] { OpenUrl(this, address); });
     app::Guarded([this] { FormCreate(); });
     // Every label but the thanks text sizes itself to its text, in whatever font the desktop
     // gives it; the thanks text keeps its fixed box. The Visit button widens for the host name.
@@ -107,24 +121,4 @@ void TFormAbout::ButtonCheckVersionClick() {
 
 void TFormAbout::ButtonVisitClick() {
     OpenUrl(this, web_addresses::VisitPage());
-}
-
-void TFormAbout::ImagePayPalClick() {
-    OpenUrl(this, web_addresses::DonationPage());
-}
-
-void TFormAbout::Labellink1Click() {
-    OpenUrl(this, QLatin1String(web_addresses::ConverterPage));
-}
-
-void TFormAbout::Labellink2Click() {
-    OpenUrl(this, QLatin1String(web_addresses::DjVuLibrePage));
-}
-
-void TFormAbout::Labellink3Click() {
-    OpenUrl(this, QLatin1String(web_addresses::PopplerPage));
-}
-
-void TFormAbout::Labellink4Click() {
-    OpenUrl(this, QLatin1String(web_addresses::PstreamsPage));
 }

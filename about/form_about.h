@@ -20,16 +20,6 @@ public:
 
     Ui::FormAbout& Controls() { return *ui_; }
 
-public Q_SLOTS:
-    // Handlers, bound by name in the window's layout.
-    void ButtonCheckVersionClick();
-    void ButtonVisitClick();
-    void ImagePayPalClick();
-    void Labellink1Click();
-    void Labellink2Click();
-    void Labellink3Click();
-    void Labellink4Click();
-
 protected:
     // Each time the program shows the window, it stands at the centre of the desktop with the
     // focus on the Visit button.
@@ -37,6 +27,9 @@ protected:
 
 private:
     void FormCreate();
+    // The controls' handlers, connected in the constructor.
+    void ButtonCheckVersionClick();
+    void ButtonVisitClick();
 
     std::unique_ptr<Ui::FormAbout> ui_;
 };

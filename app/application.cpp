@@ -1,7 +1,7 @@
 #include "app/application.h"
 
 #include "app/error_box.h"
-#include "app/path_parts.h"
+#include "base/path_parts.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -45,11 +45,11 @@ std::string ExeName() {
 }
 
 std::string ExeDir() {
-    return ExtractFilePath(ExeName());
+    return base::ExtractFilePath(ExeName());
 }
 
 QString Title() {
-    const std::string name = ExtractFileName(ExeName());
+    const std::string name = base::ExtractFileName(ExeName());
     return QFileInfo(QFile::decodeName(QByteArray::fromStdString(name))).completeBaseName();
 }
 

@@ -1,6 +1,6 @@
 #include "batch/batch.h"
 
-#include "app/path_parts.h"
+#include "base/path_parts.h"
 #include "batch/command_line.h"
 #include "batch/run_converter.h"
 #include "files/copy_file_keep_date.h"
@@ -68,7 +68,7 @@ void Batch::PlaceWaitingOutput() {
     const std::string& path = waiting_->path;
     EntryResult result;
     result.run = waiting_->run;
-    if (files::CopyFileKeepDate(path, app::ExtractFilePath(waiting_->pdfPath) + waiting_->name)) {
+    if (files::CopyFileKeepDate(path, base::ExtractFilePath(waiting_->pdfPath) + waiting_->name)) {
         result.state = EntryResult::State::Converted;
         ::unlink(path.c_str());
     } else {

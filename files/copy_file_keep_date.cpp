@@ -1,7 +1,7 @@
 #include "files/copy_file_keep_date.h"
 
-#include "app/retry_on_interrupt.h"
-#include "app/unique_fd.h"
+#include "base/retry_on_interrupt.h"
+#include "base/unique_fd.h"
 #include "files/file_replacement.h"
 #include "files/whole_file.h"
 
@@ -34,7 +34,7 @@ bool CopyBlocks(int sourceFd, int targetFd, off_t size) {
     while (remaining > 0) {
         const std::size_t wanted =
             remaining < off_t(kBlockSize) ? std::size_t(remaining) : kBlockSize;
-        const ssize_t got = app::RetryOnInterrupt([&] { return ::read(sourceFd, block, wanted); });
+        const ssize_t got = base::RetryOnInterrupt([&] { return ::read(sourceFd, block, wanted); });
         // No bytes while some remain means the source shrank under us: the copy is incomplete.
         if (got <= 0)
             return false;
@@ -90,7 +90,7 @@ bool CopyFileKeepDate(const std::string& source, const std::string& target) {
         return false;
 
     // Non-blocking, so that a FIFO in the source's place cannot stall the GUI thread.
-    const app::UniqueFd sourceFile(app::RetryOnInterrupt(
+    const base::UniqueFd sourceFile(base::RetryOnInterrupt(
         [&] { return ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); }));
     struct stat sourceStat {};
     if (!sourceFile.IsOpen() || ::fstat(sourceFile.Get(), &sourceStat) != 0 ||

@@ -1,7 +1,7 @@
 #include "files/file_replacement.h"
 
-#include "app/path_parts.h"
-#include "app/retry_on_interrupt.h"
+#include "base/path_parts.h"
+#include "base/retry_on_interrupt.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -52,7 +52,7 @@ void RemoveLeftovers(const std::string& directory, const std::string& prefix) {
         if (!IsTemporary(entry->d_name, prefix))
             continue;
         const std::string path = directory + entry->d_name;
-        const app::UniqueFd fd(app::RetryOnInterrupt([&] {
+        const base::UniqueFd fd(base::RetryOnInterrupt([&] {
             return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         }));
         struct stat status {};
@@ -72,12 +72,12 @@ FileReplacement::~FileReplacement() {
 }
 
 bool FileReplacement::Begin() {
-    const std::string directory = app::ExtractFilePath(path_);
-    const std::string prefix = TemporaryPrefix(app::ExtractFileName(path_));
+    const std::string directory = base::ExtractFilePath(path_);
+    const std::string prefix = TemporaryPrefix(base::ExtractFileName(path_));
     RemoveLeftovers(directory, prefix);
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporaryPath_ = directory + prefix + RandomSuffix();
-        app::UniqueFd fd(app::RetryOnInterrupt([&] {
+        base::UniqueFd fd(base::RetryOnInterrupt([&] {
             return ::open(temporaryPath_.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         }));
@@ -90,7 +90,7 @@ bool FileReplacement::Begin() {
         // have taken the file for a leftover just before it was locked: then it is gone, and a
         // new name is tried.
         struct stat status {};
-        if (app::RetryOnInterrupt([&] { return ::flock(fd.Get(), LOCK_EX); }) != 0 ||
+        if (base::RetryOnInterrupt([&] { return ::flock(fd.Get(), LOCK_EX); }) != 0 ||
             ::fstat(fd.Get(), &status) != 0)
             return false;
         if (status.st_nlink == 0)
@@ -108,7 +108,8 @@ bool FileReplacement::Commit() {
         return false;
     }
     if (::fsync(temporary_.Get()) != 0 ||
-        app::RetryOnInterrupt([&] { return ::rename(temporaryPath_.c_str(), path_.c_str()); }) != 0)
+        base::RetryOnInterrupt([&] { return ::rename(temporaryPath_.c_str(), path_.c_str()); }) !=
+            0)
         return false;
     // In place: closing it now must not remove it, and the lock goes with the descriptor.
     temporary_.Close();

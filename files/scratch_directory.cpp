@@ -1,7 +1,7 @@
 #include "files/scratch_directory.h"
 
-#include "app/retry_on_interrupt.h"
-#include "app/unique_fd.h"
+#include "base/retry_on_interrupt.h"
+#include "base/unique_fd.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -53,12 +53,12 @@ std::string KeepInTemporaryDirectory(const std::string& path, const std::string&
     stem.resize(std::min(stem.size(), kMaxName - extension.size() - unique.size()));
 
     std::string kept = TemporaryDirectory() + stem + unique + extension;
-    const app::UniqueFd placeholder(::mkstemps(kept.data(), int(extension.size())));
+    const base::UniqueFd placeholder(::mkstemps(kept.data(), int(extension.size())));
     if (!placeholder.IsOpen())
         return {};
     // Private before it leaves the private directory: what it holds comes from the user's PDF.
     if (::chmod(path.c_str(), 0600) != 0 ||
-        app::RetryOnInterrupt([&] { return ::rename(path.c_str(), kept.c_str()); }) != 0) {
+        base::RetryOnInterrupt([&] { return ::rename(path.c_str(), kept.c_str()); }) != 0) {
         ::unlink(kept.c_str());
         return {};
     }

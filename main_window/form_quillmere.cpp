@@ -52,6 +52,18 @@ TFormQuillmere::TFormQuillmere(QWidget* parent)
     JvOpenDialogpdf.multiSelect = true;
     JvOpenDialogpdf.detailView = true;
     ui_->ListViewPDF->setFocus();
+    connect(ui_->ButtonAddPdf, &QPushButton::clicked, this, &TFormQuillmere::ButtonAddPdfClick);
+    connect(ui_->ButtonRemoveSelectedPDFS, &QPushButton::clicked, this,
+            &TFormQuillmere::ButtonRemoveSelectedPDFSClick);
+    connect(ui_->ButtonRemoveAll, &QPushButton::clicked, this,
+            &TFormQuillmere::ButtonRemoveAllClick);
+    connect(ui_->ButtonSetDefaultSettings, &QPushButton::clicked, this,
+            &TFormQuillmere::ButtonSetDefaultSettingsClick);
+    connect(ui_->CheckBoxSelectPages, &QCheckBox::toggled, this,
+            &TFormQuillmere::CheckBoxSelectPagesClick);
+    connect(ui_->ButtonAbout, &QPushButton::clicked, this, &TFormQuillmere::ButtonAboutClick);
+    connect(ui_->ButtonGenerateDJVU, &QPushButton::clicked, this,
+            &TFormQuillmere::ButtonGenerateDJVUClick);
     app::Guarded([this] { FormCreate(); });
 }
 
@@ -71,14 +83,14 @@ void TFormQuillmere::FormCreate() {
 }
 
 void TFormQuillmere::SaveSettings() {
-    settings::WriteSettingsFile(settings::SettingsPath(), ReadOptions(*ui_));
+    settings::WriteSettingsFile(settings::SettingsPath(app::ExeDir()), ReadOptions(*ui_));
 }
 
 void TFormQuillmere::LoadSettings() {
     options::ConversionOptions values = ReadOptions(*ui_);
     // What was read before a value that does not convert still reaches the controls.
     const auto apply = qScopeGuard([&] { WriteOptions(*ui_, values); });
-    settings::ReadSettingsFile(settings::SettingsPath(), values);
+    settings::ReadSettingsFile(settings::SettingsPath(app::ExeDir()), values);
 }
 
 void TFormQuillmere::FormClose() {

@@ -20,12 +20,16 @@ public:
     Ui::FormQuillmere& Controls() { return *ui_; }
 
     // Writes the ten options to the settings file beside the executable; reads them back into
-    // the controls. Errors leave them as app::AppError for the default error handler.
+    // the controls. Errors leave them as base::AppError for the default error handler.
     void SaveSettings();
     void LoadSettings();
 
-public Q_SLOTS:
-    // Handlers, bound by name in the window's layout.
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The controls' handlers, connected in the constructor.
     void ButtonAboutClick();
     void ButtonGenerateDJVUClick();
     void ButtonSetDefaultSettingsClick();
@@ -34,11 +38,6 @@ public Q_SLOTS:
     void ButtonRemoveSelectedPDFSClick();
     void CheckBoxSelectPagesClick();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
     void FormCreate();
     void FormClose();
     void GenerateDjvu();

@@ -1,6 +1,6 @@
 #include "process/last_line.h"
 
-#include "app/trim.h"
+#include "base/trim.h"
 
 namespace process {
 
@@ -29,7 +29,7 @@ bool IsUsage(std::string_view line) {
 std::string Cleaned(std::string_view line, bool cut) {
     if (cut)
         line = WithoutCutCharacter(line);
-    return std::string(app::Trim(line, app::IsBlank));
+    return std::string(base::Trim(line, base::IsBlank));
 }
 
 } // namespace

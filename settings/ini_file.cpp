@@ -1,7 +1,7 @@
 #include "settings/ini_file.h"
 
-#include "app/app_error.h"
-#include "app/trim.h"
+#include "base/app_error.h"
+#include "base/trim.h"
 #include "files/file_replacement.h"
 #include "files/whole_file.h"
 
@@ -17,16 +17,16 @@ namespace settings {
 
 namespace {
 
-app::AppError UnableToOpen(const std::string& path) {
-    return app::AppError("Unable to open file \"" + path + "\"");
+base::AppError UnableToOpen(const std::string& path) {
+    return base::AppError("Unable to open file \"" + path + "\"");
 }
 
-app::AppError UnableToCreate(const std::string& path) {
-    return app::AppError("Unable to create file \"" + path + "\"");
+base::AppError UnableToCreate(const std::string& path) {
+    return base::AppError("Unable to create file \"" + path + "\"");
 }
 
-app::AppError StreamWriteError() {
-    return app::AppError("Stream write error");
+base::AppError StreamWriteError() {
+    return base::AppError("Stream write error");
 }
 
 // Blanks and control characters: codes 0 to 32.
@@ -35,7 +35,7 @@ bool IsTrimmed(char c) {
 }
 
 std::string_view Trim(std::string_view text) {
-    return app::Trim(text, IsTrimmed);
+    return base::Trim(text, IsTrimmed);
 }
 
 char LowerAscii(char c) {

@@ -28,7 +28,7 @@ namespace settings {
 class IniFile {
 public:
     // Opens the object on a path and reads the file when one exists; without one it starts
-    // empty and creates nothing. Throws app::AppError "Unable to open file \"path\"" when the
+    // empty and creates nothing. Throws base::AppError "Unable to open file \"path\"" when the
     // file exists but cannot be read.
     explicit IniFile(std::string path);
 
@@ -55,7 +55,7 @@ public:
     // Replaces the file on disk with Text() in one step: the content goes to a new file in the
     // same directory, reaches the disk, and is renamed over the old one, which keeps its
     // permission bits. A crash or a full disk leaves the old file or the new one, whole.
-    // Throws app::AppError "Unable to create file \"path\"" when the file cannot be created or
+    // Throws base::AppError "Unable to create file \"path\"" when the file cannot be created or
     // replaced (a read-only file, that is one without write bits, counts even for root; a
     // directory in its place; a missing or closed directory), and "Stream write error" when
     // the system takes the content only in part. The file stays as it was in either case.

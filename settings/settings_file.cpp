@@ -1,6 +1,5 @@
 #include "settings/settings_file.h"
 
-#include "app/application.h"
 #include "settings/ini_file.h"
 #include "settings/string_conversions.h"
 
@@ -37,8 +36,8 @@ constexpr Key kKeys[] = {
 
 } // namespace
 
-std::string SettingsPath() {
-    return app::ExeDir() + "QuillmereSettings.ini";
+std::string SettingsPath(const std::string& exeDir) {
+    return exeDir + "QuillmereSettings.ini";
 }
 
 void WriteSettingsFile(const std::string& path, const ConversionOptions& values) {

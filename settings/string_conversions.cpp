@@ -1,7 +1,7 @@
 #include "settings/string_conversions.h"
 
-#include "app/app_error.h"
-#include "app/trim.h"
+#include "base/app_error.h"
+#include "base/trim.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,11 +11,11 @@ namespace settings {
 namespace {
 
 [[noreturn]] void ThrowInvalidInteger(const std::string& text) {
-    throw app::AppError("\"" + text + "\" is an invalid integer");
+    throw base::AppError("\"" + text + "\" is an invalid integer");
 }
 
 [[noreturn]] void ThrowInvalidBoolean(const std::string& text) {
-    throw app::AppError("\"" + text + "\" is not a valid boolean.");
+    throw base::AppError("\"" + text + "\" is not a valid boolean.");
 }
 
 bool IsDecimalDigit(char c) {
@@ -47,7 +47,7 @@ std::string UpperCaseAscii(std::string text) {
 std::optional<bool> DecimalIsNonZero(const std::string& text) {
     std::size_t i = 0;
     const std::size_t size = text.size();
-    while (i < size && app::IsBlank(text[i]))
+    while (i < size && base::IsBlank(text[i]))
         ++i;
     if (i < size && (text[i] == '+' || text[i] == '-'))
         ++i;
@@ -94,7 +94,7 @@ std::string BoolToStr(bool value) {
 int StrToInt(const std::string& text) {
     std::size_t i = 0;
     const std::size_t size = text.size();
-    while (i < size && app::IsBlank(text[i]))
+    while (i < size && base::IsBlank(text[i]))
         ++i;
     bool negative = false;
     if (i < size && (text[i] == '+' || text[i] == '-')) {

@@ -1,6 +1,6 @@
 #include "update/http_client.h"
 
-#include "app/app_error.h"
+#include "base/app_error.h"
 
 #include <cstring>
 #include <strings.h>
@@ -65,12 +65,12 @@ std::string HostHeaderValue(const std::string& host, int port) {
 HttpClient::HttpClient() {
     const char* const noHandle = "The HTTP client could not be created";
     if (std::exchange(failNextHandle, false))
-        throw app::AppError(noHandle);
+        throw base::AppError(noHandle);
     // Loaded here, at the first check, and not at start-up. Without it there is no handle, and
     // Get tells why: the user learns it from the check, like any other failed fetch.
     curl_ = LoadCurlLibrary(loadError_);
     if (curl_ && !(GlobalInitDone(*curl_) && (handle_ = curl_->easyInit())))
-        throw app::AppError(noHandle);
+        throw base::AppError(noHandle);
 }
 
 HttpClient::~HttpClient() {

@@ -48,7 +48,7 @@ std::string HostHeaderValue(const std::string& host, int port);
 // goes straight to the host (never through a proxy), and follows no redirect.
 class HttpClient {
 public:
-    // Loads libcurl when no client did before. Throws app::AppError when libcurl cannot make a
+    // Loads libcurl when no client did before. Throws base::AppError when libcurl cannot make a
     // handle. When libcurl itself can't be loaded, the client is made all the same and each Get
     // fails with the loader's text, as a fetch without network would.
     HttpClient();

@@ -18,7 +18,7 @@ public:
     // A new checker; none (and the message "Max Updaters created") while one lives.
     static std::unique_ptr<TUpdater> CreateUpdater();
 
-    // Throws app::AppError when the HTTP client cannot be made; UpdaterCount is then unchanged.
+    // Throws base::AppError when the HTTP client cannot be made; UpdaterCount is then unchanged.
     TUpdater();
     ~TUpdater();
     TUpdater(const TUpdater&) = delete;

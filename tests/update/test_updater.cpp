@@ -1,5 +1,5 @@
-#include "app/app_error.h"
 #include "app/shell.h"
+#include "base/app_error.h"
 #include "tests/support/test_support.h"
 #include "tests/update/fake_resolver.h"
 #include "tests/update/scripted_http_server.h"
@@ -414,7 +414,7 @@ private Q_SLOTS:
     void failedClientIsNotCounted() {
         test_support::ScriptedBoxes boxes;
         update::testing::FailNextHandle();
-        QVERIFY_THROWS_EXCEPTION(app::AppError, TUpdater::CreateUpdater());
+        QVERIFY_THROWS_EXCEPTION(base::AppError, TUpdater::CreateUpdater());
         QCOMPARE(UpdaterCount, 0);
         QVERIFY(TUpdater::CreateUpdater());
         QVERIFY(boxes.Shown().empty());

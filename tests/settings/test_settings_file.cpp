@@ -1,5 +1,5 @@
-#include "app/app_error.h"
 #include "app/error_box.h"
+#include "base/app_error.h"
 #include "main_window/form_quillmere.h"
 #include "tests/support/test_support.h"
 #include "ui_form_quillmere.h"
@@ -300,7 +300,7 @@ void TestSettingsFile::failedLoadKeepsLaterControls() {
     QString error;
     try {
         window.LoadSettings();
-    } catch (const app::AppError& e) {
+    } catch (const base::AppError& e) {
         error = e.what();
     }
     QCOMPARE(error, QString("\"maybe\" is not a valid boolean."));

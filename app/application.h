@@ -22,7 +22,8 @@ public:
 std::string ExeName();
 
 // The executable's directory: the directory part of ExeName(), with its trailing separator.
-// The settings file, the converter and the converter's temporary output all live there.
+// The settings file and the converter live there; the converter writes elsewhere, into the
+// batch's scratch directory.
 std::string ExeDir();
 
 // The application's title: the executable's file name without directory and extension.

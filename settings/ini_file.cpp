@@ -1,6 +1,7 @@
 #include "settings/ini_file.h"
 
 #include "base/app_error.h"
+#include "base/ascii_case.h"
 #include "base/trim.h"
 #include "files/file_replacement.h"
 #include "files/whole_file.h"
@@ -36,21 +37,6 @@ bool IsTrimmed(char c) {
 
 std::string_view Trim(std::string_view text) {
     return base::Trim(text, IsTrimmed);
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-// Equal but for the letter case of A to Z; all other bytes must match exactly.
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // Where a write goes: through a symbolic link to the file it names, so the link stays a link.
@@ -151,7 +137,7 @@ std::string IniFile::Format(const std::vector<Section>& sections) {
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
     for (const Section& section : sections_) {
-        if (!section.leadingBlock && SameName(section.name, name))
+        if (!section.leadingBlock && base::EqualsIgnoringAsciiCase(section.name, name))
             return &section;
     }
     return nullptr;
@@ -165,7 +151,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
     if (const Section* found = FindSection(section)) {
         for (const Line& line : found->lines) {
-            if (!line.comment && SameName(line.key, key))
+            if (!line.comment && base::EqualsIgnoringAsciiCase(line.key, key))
                 return line.value;
         }
     }
@@ -180,7 +166,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     }
     Line* existing = nullptr;
     for (Line& line : target->lines) {
-        if (!line.comment && SameName(line.key, key)) {
+        if (!line.comment && base::EqualsIgnoringAsciiCase(line.key, key)) {
             existing = &line;
             break;
         }

@@ -1,6 +1,7 @@
 #include "settings/string_conversions.h"
 
 #include "base/app_error.h"
+#include "base/ascii_case.h"
 #include "base/trim.h"
 
 #include <cstdint>
@@ -31,15 +32,6 @@ unsigned DigitValue(char c) {
     if (c >= 'a' && c <= 'f')
         return unsigned(c - 'a' + 10);
     return 16;
-}
-
-// Only the letters A to Z change; every other byte stays as it is.
-std::string UpperCaseAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    }
-    return text;
 }
 
 // Whether upper-cased text is a decimal number that is not zero; nothing when it is no number.
@@ -140,7 +132,7 @@ int StrToInt(const std::string& text) {
 }
 
 bool StrToBool(const std::string& text) {
-    const std::string upper = UpperCaseAscii(text);
+    const std::string upper = base::ToUpperAscii(text);
     if (const std::optional<bool> nonZero = DecimalIsNonZero(upper))
         return *nonZero;
     if (upper == "TRUE")

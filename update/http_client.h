@@ -55,8 +55,8 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Never throws for a failed fetch; the result tells what happened. Any thread may call it,
-    // one call at a time: each call makes its own libcurl handle and frees it before it returns.
+    // Never throws for a failed fetch; the result tells what happened. Any thread may call it:
+    // each call makes its own libcurl handle, and frees it before it returns.
     HttpResult Get(const HttpRequest& request) const;
 
 private:

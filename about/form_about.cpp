@@ -109,6 +109,9 @@ void TFormAbout::showEvent(QShowEvent* event) {
 }
 
 void TFormAbout::ButtonCheckVersionClick() {
+    // While the check waits for its page, both windows stay live: this window may be closed
+    // (it only hides, and stays until the program ends) and the button clicked again, which
+    // meets the checker that lives here until the check has ended.
     app::Guarded([this] {
         const std::unique_ptr<update::TUpdater> updater = update::TUpdater::CreateUpdater();
         if (!updater)

@@ -66,6 +66,10 @@ const CurlLibrary* LoadCurlLibrary(std::string& error) {
     return loaded;
 }
 
+const std::string& CurlLibraryName() {
+    return fileName;
+}
+
 namespace testing {
 void LoadCurlFrom(std::string name) {
     fileName = name.empty() ? DefaultFileName : std::move(name);

@@ -26,6 +26,9 @@ struct CurlLibrary {
 // dynamic loader's text; a later call tries again.
 const CurlLibrary* LoadCurlLibrary(std::string& error);
 
+// The file that LoadCurlLibrary opens, as the user would look for it: "libcurl.so.4".
+const std::string& CurlLibraryName();
+
 namespace testing {
 // The next load opens this file instead, as if nothing had been loaded yet (what was loaded
 // stays mapped); the empty name goes back to libcurl.so.4.

@@ -2,6 +2,7 @@
 
 #include "base/app_error.h"
 
+#include <array>
 #include <cstring>
 #include <strings.h>
 #include <utility>
@@ -10,7 +11,14 @@ namespace update {
 
 namespace {
 
-bool failNextHandle = false;
+bool failNextClient = false;
+
+// Known to every libcurl, but marked as superseded by CURLOPT_PROTOCOLS_STR since 7.85, which an
+// older libcurl lacks.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+constexpr CURLoption ProtocolsBitmask = CURLOPT_PROTOCOLS;
+#pragma GCC diagnostic pop
 
 // A libcurl string list, freed with its owner.
 class StringList {
@@ -32,6 +40,24 @@ public:
 private:
     const CurlLibrary& curl_;
     curl_slist* list_ = nullptr;
+};
+
+// A libcurl handle, freed with its owner.
+class EasyHandle {
+public:
+    explicit EasyHandle(const CurlLibrary& curl) : curl_(curl), handle_(curl.easyInit()) {}
+    ~EasyHandle() {
+        if (handle_)
+            curl_.easyCleanup(handle_);
+    }
+    EasyHandle(const EasyHandle&) = delete;
+    EasyHandle& operator=(const EasyHandle&) = delete;
+
+    CURL* Get() const { return handle_; }
+
+private:
+    const CurlLibrary& curl_;
+    CURL* const handle_;
 };
 
 // libcurl's global set-up runs once per process, before the first handle; it is never undone
@@ -63,19 +89,13 @@ std::string HostHeaderValue(const std::string& host, int port) {
 }
 
 HttpClient::HttpClient() {
-    const char* const noHandle = "The HTTP client could not be created";
-    if (std::exchange(failNextHandle, false))
-        throw base::AppError(noHandle);
-    // Loaded here, at the first check, and not at start-up. Without it there is no handle, and
-    // Get tells why: the user learns it from the check, like any other failed fetch.
+    if (std::exchange(failNextClient, false))
+        throw base::AppError("The HTTP client could not be created");
+    // Loaded here, at the first check, and not at start-up. Without it Get tells why: the user
+    // learns it from the check.
     curl_ = LoadCurlLibrary(loadError_);
-    if (curl_ && !(GlobalInitDone(*curl_) && (handle_ = curl_->easyInit())))
-        throw base::AppError(noHandle);
-}
-
-HttpClient::~HttpClient() {
-    if (curl_)
-        curl_->easyCleanup(handle_);
+    if (curl_ && !GlobalInitDone(*curl_))
+        throw base::AppError("The HTTP client could not be created");
 }
 
 std::size_t HttpClient::OnHeader(char* data, std::size_t size, std::size_t count, void* transfer) {
@@ -131,19 +151,17 @@ std::size_t HttpClient::OnBody(char* data, std::size_t size, std::size_t count, 
     return length;
 }
 
-HttpResult HttpClient::Get(const HttpRequest& request) {
+HttpResult HttpClient::Get(const HttpRequest& request) const {
     HttpResult result;
     if (!curl_) {
+        result.outcome = HttpResult::Outcome::NoLibrary;
         result.message = loadError_;
         return result;
     }
     const CurlLibrary& curl = *curl_;
-    transfer_ = Transfer{};
-    transfer_.curl = curl_;
-    transfer_.handle = handle_;
-    transfer_.maxBody = request.bounds.maxBody;
-    errorBuffer_[0] = '\0';
-
+    // Everything that the handle is given is declared before it, so that it outlives the handle.
+    Transfer transfer;
+    std::array<char, CURL_ERROR_SIZE> errorBuffer{};
     const std::string url =
         "http://" + request.host + ":" + std::to_string(request.port) + "/" + request.path;
     // Set whole, these replace the Host and Accept headers that libcurl would make itself.
@@ -159,17 +177,30 @@ HttpResult HttpClient::Get(const HttpRequest& request) {
         result.message = curl.easyStrerror(CURLE_OUT_OF_MEMORY);
         return result;
     }
+    const EasyHandle easy(curl);
+    CURL* const handle = easy.Get();
+    if (!handle) {
+        result.message = curl.easyStrerror(CURLE_FAILED_INIT);
+        return result;
+    }
+    transfer.curl = curl_;
+    transfer.handle = handle;
+    transfer.maxBody = request.bounds.maxBody;
 
     CURLcode code = CURLE_OK;
     // Called through a pointer, libcurl's variadic setter gets each value as it is: every value
     // must already have the type that its option takes (long, char*, a function, void*).
     auto set = [&](CURLoption option, auto value) {
         if (code == CURLE_OK)
-            code = curl.easySetopt(handle_, option, value);
+            code = curl.easySetopt(handle, option, value);
     };
     set(CURLOPT_URL, url.c_str());
     // Only plain HTTP: no host text can turn the address into another scheme.
     set(CURLOPT_PROTOCOLS_STR, "http");
+    if (code == CURLE_UNKNOWN_OPTION) {
+        code = CURLE_OK;
+        set(ProtocolsBitmask, long(CURLPROTO_HTTP));
+    }
     set(CURLOPT_PATH_AS_IS, 1L);
     set(CURLOPT_HTTPGET, 1L);
     set(CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
@@ -185,46 +216,43 @@ HttpResult HttpClient::Get(const HttpRequest& request) {
     set(CURLOPT_CONNECTTIMEOUT_MS, long(request.bounds.connect.count()));
     set(CURLOPT_TIMEOUT_MS, long(request.bounds.whole.count()));
     // When the connect bound ends the fetch while the host is still being resolved, libcurl
-    // lets its resolver thread finish alone instead of waiting for it, which would hold the GUI
-    // thread as long as the system's resolver takes. A libcurl before 7.87 refuses the option
-    // and waits as before; the fetch goes on regardless.
-    curl.easySetopt(handle_, CURLOPT_QUICK_EXIT, 1L);
+    // lets its resolver thread finish alone instead of waiting for it, which would hold the
+    // check, and the user waiting for its answer, as long as the system's resolver takes. A
+    // libcurl before 7.87 refuses the option and waits as before; the fetch goes on regardless.
+    curl.easySetopt(handle, CURLOPT_QUICK_EXIT, 1L);
     set(CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
-    set(CURLOPT_HEADERDATA, static_cast<void*>(&transfer_));
+    set(CURLOPT_HEADERDATA, static_cast<void*>(&transfer));
     set(CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
-    set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer_));
-    set(CURLOPT_ERRORBUFFER, errorBuffer_.data());
+    set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
+    set(CURLOPT_ERRORBUFFER, errorBuffer.data());
     if (code == CURLE_OK)
-        code = curl.easyPerform(handle_);
-    // The lists die with this call; the handle must not point at them afterwards.
-    curl.easySetopt(handle_, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
-    curl.easySetopt(handle_, CURLOPT_CONNECT_TO, static_cast<curl_slist*>(nullptr));
+        code = curl.easyPerform(handle);
 
-    if (code != CURLE_OK && !transfer_.stoppedAtStatus) {
-        if (transfer_.bodyTooLarge)
+    if (code != CURLE_OK && !transfer.stoppedAtStatus) {
+        if (transfer.bodyTooLarge)
             result.message = curl.easyStrerror(CURLE_FILESIZE_EXCEEDED);
-        else if (errorBuffer_[0] != '\0')
-            result.message = errorBuffer_.data();
+        else if (errorBuffer[0] != '\0')
+            result.message = errorBuffer.data();
         else
             result.message = curl.easyStrerror(code);
         return result;
     }
     // A reply stopped at the end of its headers, or a complete one; libcurl also takes one that
     // ends within its headers as complete, so its status is looked at here as well.
-    curl.easyGetinfo(handle_, CURLINFO_RESPONSE_CODE, &result.status);
-    if (IsSuccess(result.status, transfer_.hasLocation)) {
+    curl.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
+    if (IsSuccess(result.status, transfer.hasLocation)) {
         result.outcome = HttpResult::Outcome::Ok;
-        result.body = std::move(transfer_.body);
+        result.body = std::move(transfer.body);
     } else {
         result.outcome = HttpResult::Outcome::ErrorStatus;
-        result.message = transfer_.statusLine;
+        result.message = transfer.statusLine;
     }
     return result;
 }
 
 namespace testing {
-void FailNextHandle() {
-    failNextHandle = true;
+void FailNextClient() {
+    failNextClient = true;
 }
 } // namespace testing
 

@@ -2,7 +2,6 @@
 
 #include "update/curl_library.h"
 
-#include <array>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -10,7 +9,7 @@
 namespace update {
 
 // How long a fetch may take and how much it may bring. A version page is a few bytes, and the
-// fetch holds the GUI thread, so a dead or slow host must not freeze the program.
+// user waits for the check's answer, so a dead or slow host must not keep it waiting long.
 struct HttpBounds {
     std::chrono::milliseconds connect{10'000}; // resolving the host and connecting
     std::chrono::milliseconds whole{30'000};   // the whole fetch, connecting included
@@ -33,6 +32,7 @@ struct HttpResult {
         Ok,          // a 2xx reply without "Location": body holds it
         ErrorStatus, // any other reply: status and, as message, its status line as sent
         Failed,      // no complete reply: message is the transfer's own message
+        NoLibrary,   // libcurl could not be loaded: message is the dynamic loader's
     };
     Outcome outcome = Outcome::Failed;
     long status = 0;
@@ -43,21 +43,21 @@ struct HttpResult {
 // The "Host" header's value: the host alone on port 80, else the host, ":" and the port.
 std::string HostHeaderValue(const std::string& host, int port);
 
-// A plain HTTP/1.1 client over one libcurl handle, which it owns. It sends exactly the request
-// line and the headers Host, Accept, Accept-Encoding and User-Agent, over a new connection that
-// goes straight to the host (never through a proxy), and follows no redirect.
+// A plain HTTP/1.1 client over libcurl. It sends exactly the request line and the headers Host,
+// Accept, Accept-Encoding and User-Agent, over a new connection that goes straight to the host
+// (never through a proxy), and follows no redirect.
 class HttpClient {
 public:
-    // Loads libcurl when no client did before. Throws base::AppError when libcurl cannot make a
-    // handle. When libcurl itself can't be loaded, the client is made all the same and each Get
-    // fails with the loader's text, as a fetch without network would.
+    // Loads and sets up libcurl when no client did before, on the thread that makes the client.
+    // Throws base::AppError when libcurl cannot be set up. When libcurl itself can't be loaded, the
+    // client is made all the same and each Get tells why.
     HttpClient();
-    ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Never throws for a failed fetch; the result tells what happened.
-    HttpResult Get(const HttpRequest& request);
+    // Never throws for a failed fetch; the result tells what happened. Any thread may call it:
+    // each call makes its own libcurl handle, and frees it before it returns.
+    HttpResult Get(const HttpRequest& request) const;
 
 private:
     // What the header and body callbacks gather during one transfer.
@@ -77,14 +77,11 @@ private:
 
     const CurlLibrary* curl_ = nullptr; // null when libcurl could not be loaded
     std::string loadError_;             // and then why
-    CURL* handle_ = nullptr;
-    Transfer transfer_;
-    std::array<char, CURL_ERROR_SIZE> errorBuffer_{};
 };
 
 namespace testing {
-// Makes the next HttpClient fail as when libcurl cannot make a handle.
-void FailNextHandle();
+// Makes the next HttpClient fail as when libcurl cannot be set up.
+void FailNextClient();
 } // namespace testing
 
 } // namespace update

@@ -1,7 +1,9 @@
 #include "update/updater.h"
 
 #include "app/message_box.h"
+#include "app/run_off_gui_thread.h"
 #include "app/shell.h"
+#include "update/curl_library.h"
 #include "update/http_client.h"
 
 #include <exception>
@@ -13,6 +15,24 @@ int UpdaterCount = 0;
 namespace {
 int port80Target = 0;
 HttpBounds bounds;
+
+// What the user is told of a failed fetch. Without libcurl no fetch is even tried: retrying or
+// going online can't help, the missing library can.
+std::string FailureText(const HttpResult& result) {
+    switch (result.outcome) {
+    case HttpResult::Outcome::NoLibrary:
+        return "Unable to check for updates: the library " + CurlLibraryName() +
+               " could not be loaded. Error : " + result.message;
+    case HttpResult::Outcome::ErrorStatus:
+        if (result.status == 404)
+            return "Server Down. Retry later. Error : " + result.message;
+        break;
+    case HttpResult::Outcome::Ok:
+    case HttpResult::Outcome::Failed:
+        break;
+    }
+    return "You are Offline. Connect to internet and retry. Error : " + result.message;
+}
 } // namespace
 
 std::unique_ptr<TUpdater> TUpdater::CreateUpdater() {
@@ -39,20 +59,20 @@ TUpdater::~TUpdater() {
 
 std::string TUpdater::GetPage(const std::string& ServerHost, const std::string& PagePath,
                               int ServerPort) {
+    const HttpRequest request{ServerHost, PagePath, ServerPort, port80Target, bounds};
     HttpResult result;
-    try {
-        result = client_->Get({ServerHost, PagePath, ServerPort, port80Target, bounds});
-    } catch (const std::exception& error) {
-        result.message = error.what();
-    }
+    // The fetch waits on the network; both windows stay live meanwhile. The checker lives on
+    // until the fetch has ended, and no other check can start while it lives.
+    app::RunOffGuiThread([&] {
+        try {
+            result = client_->Get(request);
+        } catch (const std::exception& error) {
+            result.message = error.what();
+        }
+    });
     if (result.outcome == HttpResult::Outcome::Ok)
         return result.body;
-
-    const bool notFound =
-        result.outcome == HttpResult::Outcome::ErrorStatus && result.status == 404;
-    const std::string text = notFound ? "Server Down. Retry later. Error : "
-                                      : "You are Offline. Connect to internet and retry. Error : ";
-    app::MessageDlg(text + result.message, app::DialogType::Information, {app::ButtonOk});
+    app::MessageDlg(FailureText(result), app::DialogType::Information, {app::ButtonOk});
     return {};
 }
 

@@ -25,7 +25,9 @@ public:
     TUpdater& operator=(const TUpdater&) = delete;
 
     // GETs http://ServerHost:ServerPort/PagePath; the body byte for byte. A failure is told to
-    // the user here and gives the empty text.
+    // the user here and gives the empty text. The fetch runs on a thread of its own, and the
+    // window messages are handled until it has ended: any handler may run meanwhile, a click
+    // for another check included, which finds this checker alive.
     std::string GetPage(const std::string& ServerHost, const std::string& PagePath, int ServerPort);
 
     // Fetches the page from port 80, compares it whole with CurrentVersion, and tells the user.

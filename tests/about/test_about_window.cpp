@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "tests/support/layout_checks.h"
 #include "tests/support/test_support.h"
+#include "tests/update/fake_resolver.h"
 #include "tests/update/scripted_http_server.h"
 #include "update/updater.h"
 
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <fstream>
 #include <vector>
@@ -411,6 +413,52 @@ private Q_SLOTS:
         FormAbout->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(FormAbout));
         QCOMPARE(QApplication::focusWidget(), Control<QWidget>("ButtonVisit"));
+    }
+
+    // The check waits for its answer with both windows live. While the lookup of the maker's
+    // host hangs, a second click on the button meets the single checker, the window can be
+    // closed, and the event loop around the check can be told to end (as closing the main window
+    // does); the check still ends as it would have, with its box, and only then the loop ends.
+    void windowLiveWhileTheCheckWaits() {
+        QVERIFY2(fake_resolver::Interposes(), "a held lookup would reach a real name server");
+        fake_resolver::HeldLookup lookup(QUILLMERE_MAKER_HOST);
+        test_support::ScriptedBoxes boxes;
+        QEventLoop loop; // stands for the program's own
+        bool checkEnded = false;
+        bool handledWhileWaiting = false;
+        bool countedWhileWaiting = false;
+        bool released = false;
+        QTimer whileWaiting;
+        QObject::connect(&whileWaiting, &QTimer::timeout, [&] {
+            if (!lookup.Blocked())
+                return;
+            whileWaiting.stop();
+            handledWhileWaiting = !checkEnded;
+            countedWhileWaiting = update::UpdaterCount == 1;
+            Click("ButtonCheckVersion");
+            FormAbout->close();
+            loop.quit();
+            released = lookup.Release();
+        });
+        QTimer::singleShot(0, &loop, [&] {
+            whileWaiting.start(1);
+            Click("ButtonCheckVersion");
+            checkEnded = true;
+        });
+        loop.exec();
+
+        QVERIFY(handledWhileWaiting);
+        QVERIFY(countedWhileWaiting);
+        QVERIFY(released);
+        QVERIFY(checkEnded);
+        QCOMPARE(update::UpdaterCount, 0);
+        QVERIFY(!FormAbout->isVisible());
+        QCOMPARE(boxes.Shown().size(), size_t(2));
+        QCOMPARE(boxes.Shown()[0].text, std::string("Max Updaters created"));
+        QCOMPARE(
+            boxes.Shown()[1].text,
+            "You are Offline. Connect to internet and retry. Error : Could not resolve host: " +
+                std::string(QUILLMERE_MAKER_HOST));
     }
 
     // With a checker alive, the check button's own checker can't be made: the user is told so,

@@ -5,8 +5,11 @@
 #include "main_window/form_quillmere.h"
 #include "startup/start_up.h"
 #include "tests/support/test_support.h"
+#include "tests/update/fake_resolver.h"
 #include "ui_form_quillmere.h"
+#include "update/updater.h"
 
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -26,6 +29,7 @@ private Q_SLOTS:
     void cleanup();
     void runsUntilTheMainWindowCloses();
     void closingTheAboutWindowOnlyHidesIt();
+    void closingTheMainWindowDuringACheck();
     void creationErrorIsShownBeforeAnyWindow_data();
     void creationErrorIsShownBeforeAnyWindow();
 };
@@ -70,6 +74,42 @@ void TestStartUp::closingTheAboutWindowOnlyHidesIt() {
     });
     QCOMPARE(startup::RunForms(), 0);
     QVERIFY(stillRunning);
+}
+
+// Closed while a version check waits for its page, the main window writes the options and goes;
+// the check ends as usual, with its box, and then the program ends.
+void TestStartUp::closingTheMainWindowDuringACheck() {
+    QVERIFY2(fake_resolver::Interposes(), "a held lookup would reach a real name server");
+    test_support::TempExeDir exeDir;
+    test_support::ScriptedBoxes boxes;
+    fake_resolver::HeldLookup lookup(QUILLMERE_MAKER_HOST);
+    bool closedWhileChecking = false;
+    bool released = false;
+    QTimer whileWaiting;
+    connect(&whileWaiting, &QTimer::timeout, this, [&] {
+        if (!lookup.Blocked())
+            return;
+        whileWaiting.stop();
+        FormQuillmere->close();
+        closedWhileChecking = !FormQuillmere->isVisible() && update::UpdaterCount == 1;
+        released = lookup.Release();
+    });
+    QTimer::singleShot(0, this, [&] {
+        FormQuillmere->Controls().ButtonAbout->click();
+        whileWaiting.start(1);
+        FormAbout->findChild<QPushButton*>(QStringLiteral("ButtonCheckVersion"))->click();
+    });
+    QCOMPARE(startup::RunForms(), 0);
+    QVERIFY(closedWhileChecking);
+    QVERIFY(released);
+    QVERIFY(!FormQuillmere);
+    QVERIFY(!FormAbout);
+    QCOMPARE(update::UpdaterCount, 0);
+    QCOMPARE(boxes.Shown().size(), std::size_t(1));
+    QCOMPARE(boxes.Shown()[0].text,
+             "You are Offline. Connect to internet and retry. Error : Could not resolve host: " +
+                 std::string(QUILLMERE_MAKER_HOST));
+    QVERIFY(test_support::Exists(exeDir.Dir() + "QuillmereSettings.ini"));
 }
 
 void TestStartUp::creationErrorIsShownBeforeAnyWindow_data() {

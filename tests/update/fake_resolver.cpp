@@ -8,6 +8,7 @@
 #include <mutex>
 #include <netdb.h>
 #include <pthread.h>
+#include <string>
 
 namespace {
 
@@ -18,6 +19,7 @@ struct State {
     std::mutex mutex;
     std::condition_variable changed;
     bool held = false;
+    std::string name;  // held besides BlackHole
     pthread_t owner{}; // the test's thread, which must never block in a lookup
     bool blocked = false;
     bool released = false;
@@ -68,11 +70,20 @@ bool IsBlockedLookup(const State& state, pthread_t thread) {
     return state.blocked && ::pthread_equal(thread, state.lookupThread);
 }
 
+// Whether a lookup of node is one to hold, or to fail at once when nothing holds it.
+bool IsHeldName(const char* node) {
+    if (std::strcmp(node, fake_resolver::BlackHole) == 0)
+        return true;
+    State& state = Shared();
+    std::lock_guard lock(state.mutex);
+    return state.held && state.name == node;
+}
+
 } // namespace
 
 extern "C" int getaddrinfo(const char* node, const char* service, const struct addrinfo* hints,
                            struct addrinfo** result) {
-    if (node && std::strcmp(node, fake_resolver::BlackHole) == 0) {
+    if (node && IsHeldName(node)) {
         HoldLookup();
         return EAI_NONAME;
     }
@@ -113,12 +124,13 @@ bool Interposes() {
            ::dlsym(RTLD_DEFAULT, "pthread_detach") == reinterpret_cast<void*>(&::pthread_detach);
 }
 
-HeldLookup::HeldLookup() {
+HeldLookup::HeldLookup(const char* name) {
     State& state = Shared();
     std::lock_guard lock(state.mutex);
     if (state.held)
         qFatal("only one HeldLookup may live at a time");
     state.held = true;
+    state.name = name;
     state.owner = ::pthread_self();
     state.blocked = false;
     state.released = false;

@@ -14,12 +14,13 @@ inline constexpr char BlackHole[] = "black-hole.invalid";
 // held lookup would ask a real name server instead.
 bool Interposes();
 
-// While one lives, a lookup of BlackHole blocks until it is released, and then fails as a name
-// that does not exist. Its end releases the lookup and waits until the thread that made it has
-// ended, so that no thread outlives the test. One lives at a time.
+// While one lives, a lookup of BlackHole, or of the name it is given, blocks until it is
+// released, and then fails as a name that does not exist. Its end releases the lookup and waits
+// until the thread that made it has ended, so that no thread outlives the test. One lives at a
+// time.
 class HeldLookup {
 public:
-    HeldLookup();
+    explicit HeldLookup(const char* name = BlackHole);
     ~HeldLookup();
     HeldLookup(const HeldLookup&) = delete;
     HeldLookup& operator=(const HeldLookup&) = delete;

@@ -6,8 +6,9 @@
 #include <vector>
 
 // A small HTTP server on 127.0.0.1 and an ephemeral port, for the tests of the update check.
-// It runs on its own thread, because the fetch holds the thread that asks. Each connection is
-// served by the script in force when it arrives, and every request is recorded as its bytes.
+// It runs on its own thread, because the check's caller waits until the fetch has ended. Each
+// connection is served by the script in force when it arrives, and every request is recorded as
+// its bytes.
 class ScriptedHttpServer {
 public:
     ScriptedHttpServer();

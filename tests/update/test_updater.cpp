@@ -1,5 +1,5 @@
-#include "app/shell.h"
 #include "base/app_error.h"
+#include "app/shell.h"
 #include "tests/support/test_support.h"
 #include "tests/update/fake_resolver.h"
 #include "tests/update/scripted_http_server.h"
@@ -7,8 +7,10 @@
 #include "update/http_client.h"
 #include "update/updater.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -329,8 +331,8 @@ private Q_SLOTS:
         QVERIFY(lookup.Release());
     }
 
-    // Without libcurl the check fails as it does without network, with the loader's text in
-    // place of libcurl's; the checker is made and counted as usual.
+    // Without libcurl the check names the library that is missing, with the loader's text after
+    // it, instead of blaming the network; the checker is made and counted as usual.
     void withoutLibcurl_data() {
         QTest::addColumn<QByteArray>("library");
         QTest::addColumn<QByteArray>("error"); // how the box's text ends
@@ -356,8 +358,68 @@ private Q_SLOTS:
         QCOMPARE(boxes.Shown().size(), std::size_t(1));
         const app::BoxRequest& shown = boxes.Shown().front();
         VerifyBoxIs(shown, Box::FetchError);
-        QVERIFY2(shown.text.starts_with(kOffline), shown.text.c_str());
+        const std::string head = "Unable to check for updates: the library " +
+                                 library.toStdString() + " could not be loaded. Error : ";
+        QVERIFY2(shown.text.starts_with(head), shown.text.c_str());
         QVERIFY2(shown.text.ends_with(error.toStdString()), shown.text.c_str());
+    }
+
+    // A libcurl before 7.85 knows no CURLOPT_PROTOCOLS_STR: the check limits the protocols with
+    // the older bitmask instead, and sends and answers as with a newer libcurl.
+    void libcurlWithoutProtocolsStr() {
+        update::testing::LoadCurlFrom(CURL_BEFORE_PROTOCOLS_STR);
+        ScriptedHttpServer server;
+        server.Reply(Reply200(kVersion));
+        update::testing::SetPort80Target(server.Port());
+        test_support::ScriptedBoxes boxes;
+
+        TUpdater().CheckForUpdate(nullptr, kVersion, kHost, kPath, kProgramPage);
+
+        QCOMPARE(boxes.Shown().size(), std::size_t(1));
+        QCOMPARE(boxes.Shown().front().text, std::string("No updates found."));
+        QCOMPARE(server.Requests(), std::vector<std::string>{ExpectedRequest(kHost)});
+        void* const library = ::dlopen(CURL_BEFORE_PROTOCOLS_STR, RTLD_NOW | RTLD_NOLOAD);
+        QVERIFY(library);
+        const auto protocolsGiven =
+            reinterpret_cast<long (*)()>(::dlsym(library, "ProtocolsGiven"));
+        ::dlclose(library);
+        QVERIFY(protocolsGiven);
+        QCOMPARE(protocolsGiven(), long(CURLPROTO_HTTP));
+    }
+
+    // The fetch waits off the GUI thread: while its lookup is held, timers fire and a second
+    // checker is refused as usual; the check then ends as it would have without the wait.
+    void messagesHandledWhileTheFetchWaits() {
+        fake_resolver::HeldLookup lookup;
+        test_support::ScriptedBoxes boxes;
+        bool handled = false;
+        bool secondCheckerMade = true;
+        bool released = false;
+        QTimer whileWaiting;
+        QObject::connect(&whileWaiting, &QTimer::timeout, [&] {
+            if (!lookup.Blocked())
+                return;
+            whileWaiting.stop();
+            handled = true;
+            secondCheckerMade = TUpdater::CreateUpdater() != nullptr;
+            released = lookup.Release();
+        });
+        whileWaiting.start(1);
+
+        auto updater = TUpdater::CreateUpdater();
+        QVERIFY(updater);
+        updater->CheckForUpdate(nullptr, kVersion, fake_resolver::BlackHole, kPath, kProgramPage);
+        updater.reset();
+
+        QVERIFY(handled);
+        QVERIFY(!secondCheckerMade);
+        QVERIFY(released);
+        QCOMPARE(boxes.Shown().size(), std::size_t(2));
+        QCOMPARE(boxes.Shown()[0].text, std::string("Max Updaters created"));
+        VerifyBoxIs(boxes.Shown()[0], Box::Message);
+        VerifyBoxIs(boxes.Shown()[1], Box::FetchError);
+        QCOMPARE(boxes.Shown()[1].text,
+                 kOffline + "Could not resolve host: " + fake_resolver::BlackHole);
     }
 
     // Yes opens the program's page once, for the window that asked; No opens nothing.
@@ -413,7 +475,7 @@ private Q_SLOTS:
     // caller; the next checker is made as usual.
     void failedClientIsNotCounted() {
         test_support::ScriptedBoxes boxes;
-        update::testing::FailNextHandle();
+        update::testing::FailNextClient();
         QVERIFY_THROWS_EXCEPTION(base::AppError, TUpdater::CreateUpdater());
         QCOMPARE(UpdaterCount, 0);
         QVERIFY(TUpdater::CreateUpdater());

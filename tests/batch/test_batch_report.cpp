@@ -54,8 +54,7 @@ private Q_SLOTS:
             << std::vector{Converted(), Converted()} << batch::kAllConvertedMessage << true;
         QTest::newRow("the converter's last words")
             << std::vector{Converted(), Failed(Ending::Exited, 1, "No pages selected")}
-            << "Converted 1 of 2 PDF files. Not converted:\n/in/2.pdf: No pages selected"
-            << false;
+            << "Converted 1 of 2 PDF files. Not converted:\n/in/2.pdf: No pages selected" << false;
         QTest::newRow("stopped by a signal, whatever it said before")
             << std::vector{Failed(Ending::Signalled, SIGSEGV, "page 1 done"),
                            Failed(Ending::Signalled, SIGKILL)}
@@ -63,11 +62,10 @@ private Q_SLOTS:
                "/in/1.pdf: the converter was stopped by signal 11, Segmentation fault\n"
                "/in/2.pdf: the converter was stopped by signal 9, Killed"
             << false;
-        QTest::newRow("silent failure")
-            << std::vector{Failed(Ending::Exited, 3)}
-            << "Converted 0 of 1 PDF files. Not converted:\n"
-               "/in/1.pdf: the converter failed with exit status 3"
-            << false;
+        QTest::newRow("silent failure") << std::vector{Failed(Ending::Exited, 3)}
+                                        << "Converted 0 of 1 PDF files. Not converted:\n"
+                                           "/in/1.pdf: the converter failed with exit status 3"
+                                        << false;
         QTest::newRow("not started")
             << std::vector{Failed(Ending::NotStarted, ENOENT, {}, "No such file or directory")}
             << "Converted 0 of 1 PDF files. Not converted:\n"

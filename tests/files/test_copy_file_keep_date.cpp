@@ -5,13 +5,13 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <optional>
 #include <grp.h>
+#include <optional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -113,7 +113,8 @@ constexpr int kNoSetUp = 255;
 // Copies source to target in a child process that first sets up a refusal: "read-only" mounts
 // an empty read-only file system on the target's directory, "full" one of 64 KiB, and
 // "unprivileged" runs the copy as the user nobody. Returns the copy's errno, 0 when it was
-// made, kNoSetUp, or -1 when the child crashed. The mounts are the child's own: nobody else sees them, and they go with it.
+// made, kNoSetUp, or -1 when the child crashed. The mounts are the child's own: nobody else sees
+// them, and they go with it.
 int CopyInAChild(const std::string& source, const std::string& target, const QString& refusal) {
     const std::string directory = target.substr(0, target.rfind('/'));
     const pid_t child = ::fork();

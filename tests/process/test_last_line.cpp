@@ -83,8 +83,7 @@ private Q_SLOTS:
                               toolFailed + "\n"}
             << toolFailed + " (ByteStream.open_fail\t\tNo such file or directory)";
         QTest::newRow("DjVu tool failed silently after a page")
-            << QByteArrayList{"book.pdf:\n- page #1 -> #1\n  - 326 bytes out\n" + toolFailed +
-                              "\n"}
+            << QByteArrayList{"book.pdf:\n- page #1 -> #1\n  - 326 bytes out\n" + toolFailed + "\n"}
             << toolFailed;
         QTest::newRow("nothing said before it") << QByteArrayList{unable + "\n"} << unable;
         QTest::newRow("only the PDF's name before it")

@@ -422,8 +422,8 @@ private Q_SLOTS:
 
         QStringList localeVariables;
         bool keptTheRest = false;
-        for (const QByteArray& entry : QByteArray::fromStdString(ReadFile(environmentFile))
-                                           .split('\0')) {
+        for (const QByteArray& entry :
+             QByteArray::fromStdString(ReadFile(environmentFile)).split('\0')) {
             if (entry.startsWith("LANG=") || entry.startsWith("LC_"))
                 localeVariables << QString::fromUtf8(entry);
             keptTheRest = keptTheRest || entry == "QUILLMERE_TEST_KEPT=a variable of the user's";

@@ -25,10 +25,10 @@
 //                          normally, NS in CLOCK_MONOTONIC nanoseconds: what lies between one
 //                          run's end and the next one's start is its runner's time (and exec's)
 #include <algorithm>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <clocale>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
         WriteWhole(environmentFile, entries);
     }
     if (const char* localeFile = std::getenv("FAKE_LOCALE")) {
-        const char* messages = std::setlocale(LC_ALL, "") ? std::setlocale(LC_MESSAGES, nullptr) : "C";
+        const char* messages =
+            std::setlocale(LC_ALL, "") ? std::setlocale(LC_MESSAGES, nullptr) : "C";
         WriteWhole(localeFile, std::string(::nl_langinfo(CODESET)) + " " + messages);
     }
     if (EnvNumber("FAKE_REQUIRE_SIGCHLD_DEFAULT", 0) != 0) {

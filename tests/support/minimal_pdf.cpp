@@ -117,9 +117,8 @@ std::string EncryptedPdf(const std::string& userPassword) {
     const std::string user = Rc4(key, kPadding);
 
     std::vector<PdfObject> objects = PageObjects(1);
-    objects.push_back({"<< /Filter /Standard /V 1 /R 2 /O " + Hex(owner) + " /U " + Hex(user) +
-                           " /P -4 >>",
-                       {}});
+    objects.push_back(
+        {"<< /Filter /Standard /V 1 /R 2 /O " + Hex(owner) + " /U " + Hex(user) + " /P -4 >>", {}});
     const std::string trailer = "/Encrypt " + std::to_string(objects.size()) + " 0 R /ID [" +
                                 Hex(id) + " " + Hex(id) + "] ";
     return Write(objects, trailer, [&key](int number, const std::string& content) {

@@ -2,11 +2,10 @@
 
 #include "app/retry_on_interrupt.h"
 #include "app/unique_fd.h"
+#include "files/copy_bytes.h"
 #include "files/file_replacement.h"
-#include "files/whole_file.h"
 
 #include <cerrno>
-#include <cstddef>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,31 +19,11 @@ namespace files {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 2048;
-
 // Last-write times are carried the way a DOS date-time holds them, in local time: whole even
 // seconds from 1980-01-01 00:00:00 to 2107-12-31 23:59:58. These are those bounds counted in
 // seconds of the local clock since 1970-01-01 00:00:00.
 constexpr time_t kFirstDosLocalSecond = 315532800; // 1980-01-01 00:00:00
 constexpr time_t kLastDosLocalSecond = 4354819199; // 2107-12-31 23:59:59
-
-// Copies exactly `size` bytes from the source's current position into the target.
-bool CopyBlocks(int sourceFd, int targetFd, off_t size) {
-    char block[kBlockSize];
-    off_t remaining = size;
-    while (remaining > 0) {
-        const std::size_t wanted =
-            remaining < off_t(kBlockSize) ? std::size_t(remaining) : kBlockSize;
-        const ssize_t got = app::RetryOnInterrupt([&] { return ::read(sourceFd, block, wanted); });
-        // No bytes while some remain means the source shrank under us: the copy is incomplete.
-        if (got <= 0)
-            return false;
-        if (!WriteAll(targetFd, std::string_view(block, std::size_t(got))))
-            return false;
-        remaining -= got;
-    }
-    return true;
-}
 
 // Why the file now at the target's path may not be replaced (an errno value), or 0 when it may:
 // a missing file or a link may; the source itself under another name (a hard or symbolic link
@@ -116,9 +95,8 @@ bool CopyFileKeepDate(const std::string& source, const std::string& target, int*
     FileReplacement copy(target);
     if (!copy.Begin())
         return fail(errno);
-    errno = 0;
-    if (!CopyBlocks(sourceFile.Get(), copy.Fd(), sourceStat.st_size))
-        return fail(errno != 0 ? errno : EIO); // no errno: the source ended before its size
+    if (!CopyBytes(sourceFile.Get(), copy.Fd(), sourceStat.st_size))
+        return fail(errno);
     timespec kept{};
     if (ToDosPrecision(sourceStat.st_mtim, kept)) {
         const timespec times[2] = {{0, UTIME_OMIT}, kept};

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,12 +18,28 @@ namespace {
 
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kSuffixLength = 8;
-// A file name holds at most 255 bytes; a long name is cut in the temporary file's name.
-constexpr std::size_t kMaxNameInTemporary = 255 - kSuffixLength - 2;
+// The mark of this program's temporary files, around the random letters. A user's own copies
+// beside the file (".book.djvu.original", ".book.djvu.20240101") never carry it, so the sweep
+// of leftovers cannot take them for one of ours.
+constexpr std::string_view kMark = "quillmere-";
+constexpr std::string_view kEnding = ".tmp";
+// A file name holds at most 255 bytes; a long name is cut in the temporary file's name, which
+// adds two dots, the mark, the letters and the ending.
+constexpr std::size_t kMaxNameInTemporary = 255 - 2 - kMark.size() - kSuffixLength - kEnding.size();
+
+// `name` cut to at most `size` bytes, at the start of a UTF-8 character, so that the temporary
+// file's name is no worse to read than the file's own.
+std::string_view CutName(std::string_view name, std::size_t size) {
+    if (name.size() <= size)
+        return name;
+    while (size > 0 && (static_cast<unsigned char>(name[size]) & 0xC0) == 0x80)
+        --size;
+    return name.substr(0, size);
+}
 
 // What the names of the temporary files of replacements of `name` begin with.
 std::string TemporaryPrefix(const std::string& name) {
-    return "." + name.substr(0, kMaxNameInTemporary) + ".";
+    return "." + std::string(CutName(name, kMaxNameInTemporary)) + "." + std::string(kMark);
 }
 
 std::string RandomSuffix() {
@@ -34,14 +51,18 @@ std::string RandomSuffix() {
     return suffix;
 }
 
-// Whether a directory entry is the temporary file of a replacement, given their names' prefix.
+// Whether a directory entry is the temporary file of a replacement, given their names' prefix:
+// the prefix, exactly eight letters or digits, and the ending.
 bool IsTemporary(std::string_view entry, std::string_view prefix) {
-    return entry.size() == prefix.size() + kSuffixLength &&
-           entry.substr(0, prefix.size()) == prefix &&
-           entry.substr(prefix.size()).find_first_not_of(kLetters) == std::string_view::npos;
+    if (entry.size() != prefix.size() + kSuffixLength + kEnding.size() ||
+        entry.substr(0, prefix.size()) != prefix ||
+        entry.substr(entry.size() - kEnding.size()) != kEnding)
+        return false;
+    return entry.substr(prefix.size(), kSuffixLength).find_first_not_of(kLetters) ==
+           std::string_view::npos;
 }
 
-// Removes the temporary files of earlier replacements in `directory` (names beginning with
+// Removes the temporary files of earlier replacements in `directory` (of the form above, after
 // `prefix`) that no live replacement holds locked. Whatever cannot be looked at is left alone.
 void RemoveLeftovers(const std::string& directory, const std::string& prefix) {
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(
@@ -76,7 +97,7 @@ bool FileReplacement::Begin() {
     const std::string prefix = TemporaryPrefix(app::ExtractFileName(path_));
     RemoveLeftovers(directory, prefix);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath_ = directory + prefix + RandomSuffix();
+        temporaryPath_ = directory + prefix + RandomSuffix() + std::string(kEnding);
         app::UniqueFd fd(app::RetryOnInterrupt([&] {
             return ::open(temporaryPath_.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <optional>
+#include <random>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -174,13 +175,31 @@ private Q_SLOTS:
 
     void copiesEveryByte_data() {
         QTest::addColumn<qint64>("size");
-        for (const qint64 size : {0, 1, 2047, 2048, 2049, 4096, 4097, 3 * 1024 * 1024 + 5})
-            QTest::addRow("%lld bytes", size) << size;
+        QTest::addColumn<bool>("acrossFileSystems");
+        for (const qint64 size :
+             {0, 1, 2047, 2048, 2049, 4096, 4097, 1048575, 1048576, 1048577, 3 * 1024 * 1024 + 5}) {
+            QTest::addRow("%lld bytes", size) << size << false;
+            QTest::addRow("%lld bytes from another file system", size) << size << true;
+        }
     }
+    // On one file system the kernel copies the bytes; from another they go through a buffer.
     void copiesEveryByte() {
         QFETCH(qint64, size);
+        QFETCH(bool, acrossFileSystems);
         const std::string bytes = Pattern(size);
-        const std::string source = MakeSource(bytes);
+        std::optional<QTemporaryDir> elsewhere;
+        std::string source;
+        if (acrossFileSystems) {
+            elsewhere.emplace("/dev/shm/quillmere-test-XXXXXX");
+            if (!elsewhere->isValid() ||
+                StatOf(elsewhere->path().toStdString()).st_dev == StatOf(Path("pdfs")).st_dev)
+                QSKIP("no other file system at /dev/shm");
+            source = elsewhere->path().toStdString() + "/out.djvu";
+            WriteFile(source, bytes);
+            SetMtime(source, kEvenSecond);
+        } else {
+            source = MakeSource(bytes);
+        }
         const std::string target = Path("pdfs/out.djvu");
 
         QVERIFY(CopyFileKeepDate(source, target));
@@ -422,6 +441,56 @@ private Q_SLOTS:
         QVERIFY(ReadFile(target) == old);
         QCOMPARE(qint64(StatOf(target).st_mtim.tv_sec), kEvenSecond);
         QCOMPARE(EntriesOf(Path("pdfs")), QStringList{"out.djvu"});
+    }
+
+    // A copy killed at any moment leaves the old target byte for byte, or the new one whole;
+    // the next copy removes what the killed one left beside it.
+    void aKilledCopyKeepsTheOldTarget() {
+        const std::string bytes = Pattern(8 * 1024 * 1024);
+        const std::string source = MakeSource(bytes);
+        const std::string target = Path("pdfs/out.djvu");
+        const std::string old = Pattern(100000);
+        std::mt19937 random(4321);
+        std::uniform_int_distribution<int> pause(0, 30000);
+        for (int round = 0; round < 12; ++round) {
+            WriteFile(target, old);
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                for (;;)
+                    CopyFileKeepDate(source, target);
+            }
+            ::usleep(useconds_t(pause(random)));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            const std::string found = ReadFile(target);
+            QVERIFY2(found == old || found == bytes,
+                     qPrintable(QString("round %1: %2 bytes").arg(round).arg(found.size())));
+        }
+        QVERIFY(CopyFileKeepDate(source, target));
+        QVERIFY(ReadFile(target) == bytes);
+        QCOMPARE(EntriesOf(Path("pdfs")), QStringList{"out.djvu"});
+    }
+
+    // Copies of the user's own beside the target, named as they please, are not the program's
+    // to remove; what a killed copy of the program left there is.
+    void leavesTheUsersFilesBesideTheTarget() {
+        const std::string source = MakeSource("new DjVu");
+        const QStringList users = {".out.djvu.original", ".out.djvu.20240101", ".out.djvu.backup01",
+                                   ".out.djvu.ab12cd34"};
+        for (const QString& name : users)
+            WriteFile(Path("pdfs/" + name.toStdString()), "the user's");
+        WriteFile(Path("pdfs/.out.djvu.quillmere-Ab12cD34.tmp"), "half a copy");
+
+        QVERIFY(CopyFileKeepDate(source, Path("pdfs/out.djvu")));
+
+        QStringList expected = users;
+        expected << "out.djvu";
+        expected.sort();
+        QCOMPARE(EntriesOf(Path("pdfs")), expected);
+        for (const QString& name : users)
+            QCOMPARE(ReadFile(Path("pdfs/" + name.toStdString())), std::string("the user's"));
     }
 
     // A sysfs file claims a size of a page but yields only a few bytes: the copy is incomplete

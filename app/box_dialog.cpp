@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -53,12 +54,19 @@ int EscapeAnswer(const std::vector<BoxButton>& buttons) {
     return buttons.back();
 }
 
+// The stock message box's indent between its icon and its text, beyond the layout's spacing.
+constexpr int kTextIndent = 7;
+
 // The text without a frame or a background of its own, like a message box's label, but able
-// to scroll; the reader can select and copy it.
+// to scroll; the reader can select it with the mouse and copy it. As in the stock box, the
+// style decides what the keyboard may do in it: where it shows no caret, Tab passes through
+// it without one, and the arrow and page keys scroll it.
 QTextEdit* MakeTextArea(const std::string& text, QWidget* parent) {
     auto* area = new QTextEdit(parent);
     area->setReadOnly(true);
-    area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    const auto styleFlags = Qt::TextInteractionFlags(
+        area->style()->styleHint(QStyle::SH_MessageBox_TextInteractionFlags, nullptr, area));
+    area->setTextInteractionFlags(Qt::TextSelectableByMouse | styleFlags);
     area->setFrameShape(QFrame::NoFrame);
     area->viewport()->setAutoFillBackground(false);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -96,6 +104,7 @@ BoxDialog::BoxDialog(const BoxRequest& request, QWidget* parent)
     setWindowTitle(request.caption);
 
     auto* icon = new QLabel(this);
+    icon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()
                         ->standardIcon(IconPixmap(request.icon), nullptr, this)
@@ -117,10 +126,13 @@ BoxDialog::BoxDialog(const BoxRequest& request, QWidget* parent)
         }
     }
 
+    // As the stock box lays them out: the icon and the text at the top, beside each other with
+    // the style's margins and spacing and the stock indent, and the buttons below both.
     auto* layout = new QGridLayout(this);
     layout->addWidget(icon, 0, 0, Qt::AlignTop);
-    layout->addWidget(text, 0, 1);
-    layout->addWidget(buttons, 1, 0, 1, 2);
+    layout->addItem(new QSpacerItem(kTextIndent, 1, QSizePolicy::Fixed, QSizePolicy::Fixed), 0, 1);
+    layout->addWidget(text, 0, 2, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(buttons, 1, 0, 1, 3);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -68,12 +68,13 @@ void Batch::PlaceWaitingOutput() {
     const std::string& path = waiting_->path;
     EntryResult result;
     result.run = waiting_->run;
-    if (files::CopyFileKeepDate(path, base::ExtractFilePath(waiting_->pdfPath) + waiting_->name)) {
+    if (files::CopyFileKeepDate(path, base::ExtractFilePath(waiting_->pdfPath) + waiting_->name,
+                                &result.placeError)) {
         result.state = EntryResult::State::Converted;
         ::unlink(path.c_str());
     } else {
         result.state = EntryResult::State::PlaceFailed;
-        result.keptAt = files::KeepInTemporaryDirectory(path, waiting_->name);
+        result.keptAt = files::KeepInTemporaryDirectory(path, waiting_->name, &result.keepError);
     }
     report_.Add(waiting_->pdfPath, result);
     waiting_.reset();

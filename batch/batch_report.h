@@ -14,17 +14,20 @@ public:
     // A PDF that was not converted, and why.
     void Add(const std::string& pdfPath, const std::string& whyNotConverted);
 
-    bool AllConverted() const { return failures_.empty(); }
+    // Whether every PDF got its DjVu file beside it.
+    bool AllConverted() const { return failures_.empty() && keptElsewhere_.empty(); }
 
-    // The message that closes the batch: kAllConvertedMessage when every PDF got its DjVu file;
-    // otherwise how many were converted and which were not, and why, so that a failure is
-    // never reported as success.
+    // The message that closes the batch: kAllConvertedMessage when every PDF got its DjVu file
+    // beside it; otherwise how many were converted, which were not and why, and which DjVu
+    // files were made but could not be placed beside their PDF, why, and where they are, so
+    // that a failure is never reported as success.
     std::string Text() const;
 
 private:
     int attempted_ = 0;
     int converted_ = 0;
     std::vector<std::string> failures_;
+    std::vector<std::string> keptElsewhere_;
 };
 
 // The closing message of a batch in which every PDF was converted.

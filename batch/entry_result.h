@@ -16,7 +16,9 @@ struct EntryResult {
     };
     State state = State::NoOutput;
     process::RunOutcome run; // how the converter ended
+    int placeError = 0;      // PlaceFailed: why it could not be placed (an errno value)
     std::string keptAt;      // PlaceFailed: where the DjVu file was kept; empty if nowhere
+    int keepError = 0;       // PlaceFailed and kept nowhere: why (an errno value)
 };
 
 } // namespace batch

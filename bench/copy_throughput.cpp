@@ -119,10 +119,15 @@ void CopyThroughput(const std::string& parent, int pairs) {
     std::vector<double> ratios;
     for (std::size_t pair = 0; pair < program.size(); ++pair)
         ratios.push_back(cp[pair] / program[pair]);
+    // The table's goals are upper bounds; this one is a lower bound, so the row tells it itself.
+    constexpr double kGoal = 0.8;
+    const double median = Median(ratios);
     const double megabytes = double(kFileBytes) / 1e6;
-    PrintRow("Copy throughput vs cp + sync (200 MB)", Median(ratios), {2, " x"},
-             "CopyFileKeepDate " + Fixed(megabytes / Median(program), 0) + " MB/s vs cp + sync " +
-                 Fixed(megabytes / Median(cp), 0) + " MB/s, both ending on the disk; " +
+    PrintRow("Copy throughput vs cp + sync (200 MB)", median, {2, " x"},
+             "goal >= " + Fixed(kGoal, 1) + " x: " + (median >= kGoal ? "met" : "NOT met") +
+                 "; CopyFileKeepDate " + Fixed(megabytes / Median(program), 0) +
+                 " MB/s vs cp + sync " + Fixed(megabytes / Median(cp), 0) +
+                 " MB/s, both ending on the disk; pair ratios " + Spread(ratios, 2) + "; " +
                  std::to_string(pairs) + " pairs");
 }
 

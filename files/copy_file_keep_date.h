@@ -10,7 +10,10 @@ namespace files {
 // date-time can hold it) and permission bits. A link at the target is replaced, and the file it
 // points to is not touched. True only when the copy is in place. Refuses equal paths, a target
 // that is the source itself under another name, an existing target without any write bit, and
-// files other than regular files in either place.
-bool CopyFileKeepDate(const std::string& source, const std::string& target);
+// files other than regular files in either place. When the copy is not in place and error is
+// given, it receives why, in an errno value: for the target, a directory gives EISDIR, another
+// non-regular file or the source itself EEXIST, a file without write bits EACCES; a source that
+// is no regular file gives EINVAL; the rest is what the system said.
+bool CopyFileKeepDate(const std::string& source, const std::string& target, int* error = nullptr);
 
 } // namespace files

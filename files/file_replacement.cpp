@@ -2,11 +2,13 @@
 
 #include "base/path_parts.h"
 #include "base/retry_on_interrupt.h"
+#include "base/utf8_prefix.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,12 +19,22 @@ namespace {
 
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kSuffixLength = 8;
-// A file name holds at most 255 bytes; a long name is cut in the temporary file's name.
-constexpr std::size_t kMaxNameInTemporary = 255 - kSuffixLength - 2;
+// The mark of this program's temporary files, around the random letters. A user's own copies
+// beside the file (".book.djvu.original", ".book.djvu.20240101") never carry it, so the sweep
+// of leftovers cannot take them for one of ours.
+constexpr std::string_view kMark = "quillmere-";
+constexpr std::string_view kEnding = ".tmp";
+// A file name holds at most 255 bytes; a long name is cut in the temporary file's name, which
+// adds two dots, the mark, the letters and the ending.
+constexpr std::size_t kMaxNameInTemporary = 255 - 2 - kMark.size() - kSuffixLength - kEnding.size();
 
-// What the names of the temporary files of replacements of `name` begin with.
+// What the names of the temporary files of replacements of `name` begin with; a long name is
+// cut on a character's boundary, so that it reads no worse than the file's own.
 std::string TemporaryPrefix(const std::string& name) {
-    return "." + name.substr(0, kMaxNameInTemporary) + ".";
+    return "." +
+           std::string(
+               base::WithoutCutCharacter(std::string_view(name).substr(0, kMaxNameInTemporary))) +
+           "." + std::string(kMark);
 }
 
 std::string RandomSuffix() {
@@ -34,14 +46,18 @@ std::string RandomSuffix() {
     return suffix;
 }
 
-// Whether a directory entry is the temporary file of a replacement, given their names' prefix.
+// Whether a directory entry is the temporary file of a replacement, given their names' prefix:
+// the prefix, exactly eight letters or digits, and the ending.
 bool IsTemporary(std::string_view entry, std::string_view prefix) {
-    return entry.size() == prefix.size() + kSuffixLength &&
-           entry.substr(0, prefix.size()) == prefix &&
-           entry.substr(prefix.size()).find_first_not_of(kLetters) == std::string_view::npos;
+    if (entry.size() != prefix.size() + kSuffixLength + kEnding.size() ||
+        entry.substr(0, prefix.size()) != prefix ||
+        entry.substr(entry.size() - kEnding.size()) != kEnding)
+        return false;
+    return entry.substr(prefix.size(), kSuffixLength).find_first_not_of(kLetters) ==
+           std::string_view::npos;
 }
 
-// Removes the temporary files of earlier replacements in `directory` (names beginning with
+// Removes the temporary files of earlier replacements in `directory` (of the form above, after
 // `prefix`) that no live replacement holds locked. Whatever cannot be looked at is left alone.
 void RemoveLeftovers(const std::string& directory, const std::string& prefix) {
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(
@@ -76,7 +92,7 @@ bool FileReplacement::Begin() {
     const std::string prefix = TemporaryPrefix(base::ExtractFileName(path_));
     RemoveLeftovers(directory, prefix);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath_ = directory + prefix + RandomSuffix();
+        temporaryPath_ = directory + prefix + RandomSuffix() + std::string(kEnding);
         base::UniqueFd fd(base::RetryOnInterrupt([&] {
             return ::open(temporaryPath_.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);

@@ -12,9 +12,11 @@ namespace files {
 // old file or the new one, never a part of either. A replacement that is not committed removes
 // its temporary file. A link at the path is replaced, not followed.
 //
-// The temporary file is named "." + the file's name (cut to fit) + "." + eight letters or
-// digits, and is locked while a replacement writes it. Beginning a replacement first removes such
-// files of the same name that no live replacement holds: what a killed one left behind.
+// The temporary file is named "." + the file's name (cut to fit) + ".quillmere-" + eight letters
+// or digits + ".tmp", a mark that no file of the user's carries by chance, and is locked while a
+// replacement writes it. Beginning a replacement first removes the files of that form for the
+// same name that no live replacement holds: what a killed one left behind. Nothing else in the
+// directory is touched.
 class FileReplacement {
 public:
     explicit FileReplacement(std::string path);

@@ -26,8 +26,10 @@ private:
 
 // Moves the file at path to the system's temporary directory under a name of its own, made
 // from name with a unique part before its extension ("book.djvu" becomes "book-a1B2c3.djvu"),
-// readable by the user alone, so that it outlives the scratch directory. Returns its new path;
-// empty when it cannot be moved (the file then stays where it was).
-std::string KeepInTemporaryDirectory(const std::string& path, const std::string& name);
+// readable by the user alone, so that it outlives the scratch directory. Returns its new path, a
+// whole one; empty when it cannot be moved (the file then stays where it was), and then, when
+// error is given, it receives why (an errno value).
+std::string KeepInTemporaryDirectory(const std::string& path, const std::string& name,
+                                     int* error = nullptr);
 
 } // namespace files

@@ -7,8 +7,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace process {
 
 namespace {
@@ -23,13 +21,18 @@ namespace {
 } // namespace
 
 ExecInChild::ExecInChild(const std::string& programPath, const std::vector<std::string>& arguments,
-                         const std::string& workingDirectory)
-    : programPath_(programPath), arguments_(arguments), workingDirectory_(workingDirectory) {
+                         const std::string& workingDirectory,
+                         const std::vector<std::string>& environment)
+    : programPath_(programPath), arguments_(arguments), environment_(environment),
+      workingDirectory_(workingDirectory) {
     if (arguments_.empty())
         arguments_.push_back(programPath_);
     for (std::string& argument : arguments_)
         argv_.push_back(argument.data());
     argv_.push_back(nullptr);
+    for (std::string& entry : environment_)
+        envp_.push_back(entry.data());
+    envp_.push_back(nullptr);
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         setUpError_ = errno;
@@ -42,9 +45,10 @@ ExecInChild::ExecInChild(const std::string& programPath, const std::vector<std::
 std::function<void()> ExecInChild::Modifier() const {
     const char* path = programPath_.c_str();
     char* const* argv = argv_.data();
+    char* const* envp = envp_.data();
     const char* directory = workingDirectory_.empty() ? nullptr : workingDirectory_.c_str();
     const int reasonFd = reasonWrite_.Get();
-    return [path, argv, directory, reasonFd] {
+    return [path, argv, envp, directory, reasonFd] {
         if (directory && ::chdir(directory) != 0)
             Fail(reasonFd);
         struct sigaction byDefault {};
@@ -55,7 +59,7 @@ std::function<void()> ExecInChild::Modifier() const {
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         // Marked, not closed: QProcess learns through one of them that the start went well.
         ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
-        ::execve(path, argv, environ);
+        ::execve(path, argv, envp);
         Fail(reasonFd);
     };
 }

@@ -12,15 +12,16 @@ namespace process {
 // changes bytes that are no valid UTF-8, names the program by its path in argv[0], leaves every
 // inheritable descriptor and an ignored SIGCHLD to the child, and loses a descriptor each time a
 // start fails. So QProcess makes the child, connects its output and waits for it, and the child
-// then runs this: it starts the program itself with our argument vector, in our working
-// directory, with nothing of ours but standard input, output and error, with no signal blocked
-// and SIGCHLD at its default. When that fails, the child ends at once and the reason comes back
-// through a pipe that a successful start closes.
+// then runs this: it starts the program itself with our argument vector and environment, in
+// our working directory, with nothing of ours but standard input, output and error, with no signal
+// blocked and SIGCHLD at its default. When that fails, the child ends at once and the reason comes
+// back through a pipe that a successful start closes.
 class ExecInChild {
 public:
-    // arguments[0] is the name the program sees as its own; workingDirectory empty: ours.
+    // arguments[0] is the name the program sees as its own; workingDirectory empty: ours;
+    // environment: its entries, each "NAME=value".
     ExecInChild(const std::string& programPath, const std::vector<std::string>& arguments,
-                const std::string& workingDirectory);
+                const std::string& workingDirectory, const std::vector<std::string>& environment);
     ExecInChild(const ExecInChild&) = delete;
     ExecInChild& operator=(const ExecInChild&) = delete;
 
@@ -38,6 +39,8 @@ private:
     std::string programPath_;
     std::vector<std::string> arguments_;
     std::vector<char*> argv_;
+    std::vector<std::string> environment_;
+    std::vector<char*> envp_;
     std::string workingDirectory_;
     base::UniqueFd reasonRead_;
     base::UniqueFd reasonWrite_;

@@ -1,24 +1,11 @@
 #include "process/last_line.h"
 
 #include "base/trim.h"
+#include "base/utf8_prefix.h"
 
 namespace process {
 
 namespace {
-
-// Drops a UTF-8 sequence that the length limit cut in two.
-std::string_view WithoutCutCharacter(std::string_view text) {
-    std::size_t start = text.size();
-    for (int back = 0; back < 4 && start > 0; ++back) {
-        const unsigned char byte = static_cast<unsigned char>(text[start - 1]);
-        --start;
-        if ((byte & 0xC0) != 0x80) {
-            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-            return start + length > text.size() ? text.substr(0, start) : text;
-        }
-    }
-    return text;
-}
 
 // The converter follows an error in its options with its usage text, which says nothing of
 // what went wrong.
@@ -26,10 +13,38 @@ bool IsUsage(std::string_view line) {
     return line.substr(0, 6) == "Usage:";
 }
 
+bool StartsWith(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
+}
+
+// The closing lines with which the converter reports only that it failed, its reason having
+// come on the line before: its PDF library could not load the document, or one of the DjVu
+// tools that it runs failed.
+bool SaysOnlyThatItFailed(std::string_view line) {
+    if (line == "Unable to load document")
+        return true;
+    if (!StartsWith(line, "External command \""))
+        return false;
+    return line.find(" ...\" failed with exit status ") != std::string_view::npos ||
+           line.find(" ...\" was terminated by ") != std::string_view::npos;
+}
+
+// The converter's progress in its verbose mode: the PDF's name with a colon, then a list item
+// ("- page #1 -> #1", "- image size: 833x417") for each step.
+bool IsProgress(std::string_view line) {
+    return StartsWith(line, "- ") || line.back() == ':';
+}
+
 std::string Cleaned(std::string_view line, bool cut) {
     if (cut)
-        line = WithoutCutCharacter(line);
+        line = base::WithoutCutCharacter(line);
     return std::string(base::Trim(line, base::IsBlank));
+}
+
+std::string WithItsReason(const std::string& last, const std::string& before) {
+    if (!SaysOnlyThatItFailed(last) || before.empty() || IsProgress(before))
+        return last;
+    return last + " (" + before + ")";
 }
 
 } // namespace
@@ -49,10 +64,12 @@ void LastLine::Feed(std::string_view bytes) {
 }
 
 std::string LastLine::Text() const {
-    if (usageSeen_)
-        return last_;
-    std::string line = Cleaned(current_, currentCut_);
-    return line.empty() || IsUsage(line) ? last_ : line;
+    if (!usageSeen_) {
+        const std::string line = Cleaned(current_, currentCut_);
+        if (!line.empty() && !IsUsage(line))
+            return WithItsReason(line, last_);
+    }
+    return WithItsReason(last_, beforeLast_);
 }
 
 void LastLine::EndLine() {
@@ -61,10 +78,12 @@ void LastLine::EndLine() {
     currentCut_ = false;
     if (usageSeen_ || line.empty())
         return;
-    if (IsUsage(line))
+    if (IsUsage(line)) {
         usageSeen_ = true;
-    else
+    } else {
+        beforeLast_ = std::move(last_);
         last_ = std::move(line);
+    }
 }
 
 } // namespace process

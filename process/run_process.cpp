@@ -1,6 +1,7 @@
 #include "process/run_process.h"
 
 #include "process/child_reaping_guard.h"
+#include "process/converter_environment.h"
 #include "process/exec_in_child.h"
 #include "process/last_line.h"
 
@@ -52,7 +53,7 @@ RunOutcome RunProcess(const std::string& programPath, const std::vector<std::str
     // Declared first, so that it is restored only after the converter has been reaped.
     ChildReapingGuard reaping;
 
-    ExecInChild exec(programPath, arguments, workingDirectory);
+    ExecInChild exec(programPath, arguments, workingDirectory, ConverterEnvironment());
     if (exec.SetUpError() != 0)
         return NotStarted(exec.SetUpError(), std::strerror(exec.SetUpError()));
 

@@ -28,7 +28,8 @@ struct RunListener {
 };
 
 // Runs the program at programPath with the given argument vector (arguments[0] is the name the
-// program sees as its own), in workingDirectory and with this program's environment, and returns
+// program sees as its own), in workingDirectory and with this program's environment (with a
+// UTF-8 character type where it names none: ConverterEnvironment), and returns
 // the moment it has ended, or at once when it cannot be started. Its standard output and standard
 // error are read as one stream while it runs, and the pending window messages are processed
 // meanwhile, so the windows stay usable. Nothing is shown: the caller hears of the run through

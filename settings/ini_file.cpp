@@ -2,12 +2,15 @@
 
 #include "base/app_error.h"
 #include "base/ascii_case.h"
+#include "base/path_parts.h"
+#include "base/retry_on_interrupt.h"
 #include "base/trim.h"
+#include "base/unique_fd.h"
 #include "files/file_replacement.h"
 #include "files/whole_file.h"
 
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <tuple>
@@ -39,17 +42,44 @@ std::string_view Trim(std::string_view text) {
     return base::Trim(text, IsTrimmed);
 }
 
-// Where a write goes: through a symbolic link to the file it names, so the link stays a link.
+// Where a write goes: through symbolic links to the file they name, so that a link stays a
+// link; also to a file that a link names but that does not exist yet, which is made there. A
+// relative link counts from the directory that holds it.
 std::string WriteTarget(const std::string& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-            std::string target(resolved);
-            std::free(resolved);
+    std::string target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
             return target;
-        }
+        std::string named(std::size_t(status.st_size > 0 ? status.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t size = ::readlink(target.c_str(), named.data(), named.size());
+        if (size <= 0 || std::size_t(size) >= named.size())
+            return target;
+        named.resize(std::size_t(size));
+        target = named.front() == '/' ? named : base::ExtractFilePath(target) + named;
     }
-    return path;
+    return target; // a loop of links: writing to it fails as it should
+}
+
+// Rewrites the file where it stands, for a file that this user may write in a directory where
+// no new file can be made (a shared or an installed copy). It is not replaced in one step, so
+// the room for the new content is taken first: a full disk stops the save before the first
+// byte changes. The file keeps its owner and permission bits.
+void RewriteInPlace(const std::string& target, std::string_view content, const std::string& path) {
+    const base::UniqueFd fd(base::RetryOnInterrupt([&] {
+        return ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    }));
+    struct stat status {};
+    if (!fd.IsOpen() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+        throw UnableToCreate(path);
+    const off_t size = off_t(content.size());
+    if (size > status.st_size &&
+        base::RetryOnInterrupt([&] { return ::fallocate(fd.Get(), 0, 0, size); }) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        throw StreamWriteError();
+    if (!files::WriteAll(fd.Get(), content) || ::ftruncate(fd.Get(), size) != 0 ||
+        ::fsync(fd.Get()) != 0)
+        throw StreamWriteError();
 }
 
 } // namespace
@@ -203,8 +233,14 @@ void IniFile::UpdateFile() const {
     }
 
     files::FileReplacement replacement(target);
-    if (!replacement.Begin())
+    if (!replacement.Begin()) {
+        // The directory takes no new file, but the file itself may be written.
+        if (replacing && (errno == EACCES || errno == EPERM)) {
+            RewriteInPlace(target, content, path_);
+            return;
+        }
         throw UnableToCreate(path_);
+    }
     if (replacing) {
         struct stat fresh {};
         if (::fstat(replacement.Fd(), &fresh) == 0 &&

@@ -54,11 +54,16 @@ public:
 
     // Replaces the file on disk with Text() in one step: the content goes to a new file in the
     // same directory, reaches the disk, and is renamed over the old one, which keeps its
-    // permission bits. A crash or a full disk leaves the old file or the new one, whole.
+    // permission bits. A crash or a full disk leaves the old file or the new one, whole. Where
+    // the directory takes no new file but the file may be written (a shared or an installed
+    // copy), the file is rewritten where it stands and then flushed to the disk; a full disk
+    // still leaves the old content. A symbolic link stays a link: the file it names is written,
+    // and made where it points when it does not exist yet.
     // Throws base::AppError "Unable to create file \"path\"" when the file cannot be created or
-    // replaced (a read-only file, that is one without write bits, counts even for root; a
-    // directory in its place; a missing or closed directory), and "Stream write error" when
-    // the system takes the content only in part. The file stays as it was in either case.
+    // written (a read-only file, that is one without write bits, counts even for root; a
+    // directory in its place; a missing directory, or one closed to a file not there yet), and
+    // "Stream write error" when the system takes the content only in part. The file stays as it
+    // was in either case.
     void UpdateFile() const;
 
 private:

@@ -202,8 +202,9 @@ private Q_SLOTS:
         QCOMPARE(control->parentWidget()->objectName(), parent);
         if (sizedToText) {
             QCOMPARE(control->size(), control->sizeHint());
-        } else if (control->minimumSize() == control->maximumSize()) {
-            QCOMPARE(control->size(), planned.size()); // the thanks text's fixed box
+        } else if (control->objectName() == QLatin1String("Labelthx1")) {
+            // The thanks text's box, which its text fits at the desktop's font.
+            QCOMPARE(control->size(), planned.size());
         } else {
             // Controls widen to the right for their content; a group box grows downwards too.
             QVERIFY(control->width() >= planned.width());
@@ -226,15 +227,15 @@ private Q_SLOTS:
 
     void layoutFitsAnyFont_data() {
         QTest::addColumn<QFont>("font");
-        // Wider captions in each; the rows keep their heights, which fit these fonts' lines.
+        // Wider captions in each, and taller lines in the bold one.
         QTest::newRow("the desktop's font") << QApplication::font();
         QTest::newRow("a larger bold font")
             << QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold);
         QTest::newRow("a monospaced font") << QFont(QStringLiteral("DejaVu Sans Mono"), 9);
     }
 
-    // No control but the fixed thanks text cuts its caption, leaves its group or overlaps
-    // another, and each keeps its place relative to the others, whatever the font.
+    // No control cuts its caption, leaves its group or overlaps another, and each keeps its
+    // place relative to the others, whatever the font.
     void layoutFitsAnyFont() {
         QFETCH(QFont, font);
         const QFont desktopFont = QApplication::font();
@@ -259,6 +260,16 @@ private Q_SLOTS:
         QCOMPARE(Control<QWidget>("GroupBoxSpecialThanks")->geometry().right(), edge);
         QCOMPARE(FormAbout->minimumSize(), FormAbout->maximumSize());
         QVERIFY(FormAbout->width() >= 689 && FormAbout->height() >= 519);
+    }
+
+    void layoutFitsAnyTextSize_data() { test_support::AddTextSizes(); }
+
+    // The same in every font at each text size that the desktop offers, whose larger fonts
+    // need taller rows and a wider thanks text.
+    void layoutFitsAnyTextSize() {
+        QFETCH(int, dotsPerInch);
+        const QString failure = test_support::FailureAtTextSize("layoutFitsAnyFont", dotsPerInch);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // The pictures stand at their own size in the top left corner of their controls: the

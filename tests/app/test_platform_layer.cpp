@@ -3,11 +3,16 @@
 #include "base/path_parts.h"
 #include "tests/support/test_support.h"
 
+#include <QClipboard>
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <map>
 
 class TestPlatformLayer : public QObject {
     Q_OBJECT
@@ -18,6 +23,9 @@ private Q_SLOTS:
     void boxFitsTheScreen();
     void boxAnswers_data();
     void boxAnswers();
+    void boxLaysOutAsTheStockBox_data();
+    void boxLaysOutAsTheStockBox();
+    void boxTextShowsNoCaretAndCopies();
 };
 
 void TestPlatformLayer::pathParts_data() {
@@ -116,6 +124,83 @@ void TestPlatformLayer::boxAnswers() {
     QVERIFY(QTest::qWaitForWindowExposed(&closed));
     QVERIFY(closed.close());
     QCOMPARE(closed.Answer(), escape);
+}
+
+// The icon and the text stand where the desktop's stock message box puts them, with the same
+// icon, text and buttons: both at the top, the text beside the icon.
+void TestPlatformLayer::boxLaysOutAsTheStockBox_data() {
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one line") << int(app::BoxIcon::Information) << "Select at least one pdf";
+    QTest::newRow("two lines") << int(app::BoxIcon::Warning)
+                               << "The converter could not be started.\nIt is not there.";
+    QTest::newRow("a paragraph") << int(app::BoxIcon::Error)
+                                 << "Couldn't open file.\n\nPress OK to ignore and risk data "
+                                    "corruption.\nPress Cancel to kill the program.";
+}
+
+void TestPlatformLayer::boxLaysOutAsTheStockBox() {
+    QFETCH(int, icon);
+    QFETCH(QString, text);
+    const std::map<int, QMessageBox::Icon> stockIcons = {
+        {int(app::BoxIcon::Information), QMessageBox::Information},
+        {int(app::BoxIcon::Warning), QMessageBox::Warning},
+        {int(app::BoxIcon::Error), QMessageBox::Critical}};
+    app::BoxDialog box(
+        {"quillmere", text.toStdString(), app::BoxIcon(icon), {app::ButtonOk, app::ButtonCancel}});
+    QMessageBox stock(stockIcons.at(icon), QStringLiteral("quillmere"), text,
+                      QMessageBox::Ok | QMessageBox::Cancel);
+    box.show();
+    stock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(QTest::qWaitForWindowExposed(&stock));
+
+    const auto* iconLabel = box.findChild<QLabel*>();
+    const auto* stockIcon = stock.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+    const auto* stockText = stock.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(iconLabel && stockIcon && stockText);
+    QCOMPARE(iconLabel->geometry(), stockIcon->geometry());
+    QCOMPARE(box.findChild<QTextEdit*>()->geometry().topLeft(), stockText->geometry().topLeft());
+}
+
+// Tab passes through the text without showing a caret in it, and the text, selected with the
+// mouse or all at once, copies.
+void TestPlatformLayer::boxTextShowsNoCaretAndCopies() {
+    const QString text = QStringLiteral("Converted 1 of 2 PDF files.\nNot converted: a.pdf");
+    app::BoxDialog box({"quillmere",
+                        text.toStdString(),
+                        app::BoxIcon::Information,
+                        {app::ButtonYes, app::ButtonNo}});
+    box.show();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    auto* area = box.findChild<QTextEdit*>();
+    const QImage unfocused = area->viewport()->grab().toImage();
+
+    bool reached = false;
+    for (int press = 0; press < 3 && !reached; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached = QApplication::focusWidget() == area;
+    }
+    QVERIFY(reached);
+    QCOMPARE(area->viewport()->grab().toImage(), unfocused);
+
+    const QPoint start = area->cursorRect(QTextCursor(area->document())).center();
+    const QPoint end = start + QPoint(60, 0);
+    QTest::mousePress(area->viewport(), Qt::LeftButton, {}, start);
+    // A drag: a move with the button held, which QTest's moves don't carry.
+    QMouseEvent drag(QEvent::MouseMove, end, area->viewport()->mapToGlobal(end), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area->viewport(), &drag);
+    QTest::mouseRelease(area->viewport(), Qt::LeftButton, {}, end);
+    QVERIFY(area->textCursor().hasSelection());
+    QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), area->textCursor().selectedText());
+    QVERIFY(text.startsWith(QGuiApplication::clipboard()->text()));
+
+    // Selecting all at once takes the whole text.
+    QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
 }
 
 QUILLMERE_TEST_MAIN(TestPlatformLayer)

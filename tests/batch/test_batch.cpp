@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QStringDecoder>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void filesInTheExecutablesDirectoryAreNotTouched();
     void pdfInTheExecutablesDirectoryGetsItsOutput();
     void unplacedDjvuIsKeptUnderANameOfItsOwn();
+    void keptDjvuIsNamedByAWholePath();
     void missingConverterReportsEveryEntry();
     void hostileNamesReachTheConverterUnchanged_data();
     void hostileNamesReachTheConverterUnchanged();
@@ -77,6 +79,10 @@ private Q_SLOTS:
     void entryRemovedWhileTheBatchRunsPassesOverNoOther();
     void closingDuringTheBatchEndsTheProgramAfterIt();
     void realConverterEndToEnd();
+    void realConverterSaysWhyAPdfFailed_data();
+    void realConverterSaysWhyAPdfFailed();
+    void realConverterTakesNamesThatArentAsciiUnderTheCLocale_data();
+    void realConverterTakesNamesThatArentAsciiUnderTheCLocale();
 
 private:
     TFormQuillmere& Window() { return *FormQuillmere; }
@@ -234,21 +240,39 @@ void TestBatch::failedRunNeverReplacesTheUsersDjvu_data() {
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QByteArray>("exitCode");
     QTest::addColumn<QByteArray>("signal");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("said");   // what the converter writes last
+    QTest::addColumn<QString>("reason"); // what the report says of it
     QTest::newRow("truncates, then fails")
-        << QByteArray("truncate") << QByteArray("1") << QByteArray() << "No pages selected";
+        << QByteArray("truncate") << QByteArray("1") << QByteArray() << "No pages selected"
+        << "No pages selected";
     QTest::newRow("writes, then fails")
-        << QByteArray("write") << QByteArray("2") << QByteArray() << "No pages selected";
-    QTest::newRow("crashes") << QByteArray("truncate") << QByteArray() << QByteArray("9")
-                             << "No pages selected";
+        << QByteArray("write") << QByteArray("2") << QByteArray() << "No pages selected"
+        << "No pages selected";
+    QTest::newRow("crashes") << QByteArray("truncate") << QByteArray() << QByteArray("11")
+                             << "- page #1 -> #1"
+                             << "the converter was stopped by signal 11, Segmentation fault";
     QTest::newRow("fails silently")
-        << QByteArray("truncate") << QByteArray("1") << QByteArray() << "";
+        << QByteArray("truncate") << QByteArray("1") << QByteArray() << ""
+        << "the converter failed with exit status 1";
+    // pdf2djvu's own lines for a damaged PDF and for a resolution out of its range.
+    QTest::newRow("damaged PDF") << QByteArray("none") << QByteArray("1") << QByteArray()
+                                 << "PDF syntax error: Couldn't find trailer dictionary\n"
+                                    "PDF syntax error: Couldn't read xref table\n"
+                                    "Unable to load document"
+                                 << "Unable to load document (PDF syntax error: Couldn't read "
+                                    "xref table)";
+    QTest::newRow("resolution out of range")
+        << QByteArray("none") << QByteArray("1") << QByteArray()
+        << "The specified resolution is outside the allowed range: 72 .. 6000\n\nUsage: \n"
+           "   pdf2djvu [-o <output-djvu-file>] [options] <pdf-file>"
+        << "The specified resolution is outside the allowed range: 72 .. 6000";
 }
 
 void TestBatch::failedRunNeverReplacesTheUsersDjvu() {
     QFETCH(QByteArray, output);
     QFETCH(QByteArray, exitCode);
     QFETCH(QByteArray, signal);
+    QFETCH(QString, said);
     QFETCH(QString, reason);
     const std::string pdf = MakePdf(inputDir, "book.pdf");
     WriteFile(inputDir + "book.djvu", "the user's good DjVu");
@@ -257,19 +281,16 @@ void TestBatch::failedRunNeverReplacesTheUsersDjvu() {
         qputenv("FAKE_EXIT", exitCode);
     if (!signal.isEmpty())
         qputenv("FAKE_SIGNAL", signal);
-    if (!reason.isEmpty())
-        qputenv("FAKE_LAST_LINE", reason.toUtf8());
+    if (!said.isEmpty())
+        qputenv("FAKE_LAST_LINE", said.toUtf8());
     AddFiles({pdf});
     Generate();
 
     QCOMPARE(ReadFile(inputDir + "book.djvu"), std::string("the user's good DjVu"));
     QVERIFY(!Exists(exeDir->Dir() + "book.djvu"));
     QCOMPARE(boxes->Shown().size(), size_t(1));
-    const std::string text = boxes->Shown()[0].text;
-    QVERIFY2(text.find("Converted 0 of 1 PDF files. Not converted:\n" + pdf + ": ") == 0,
-             text.c_str());
-    if (!reason.isEmpty())
-        QVERIFY(text.find(reason.toStdString()) != std::string::npos);
+    QCOMPARE(boxes->Shown()[0].text,
+             "Converted 0 of 1 PDF files. Not converted:\n" + pdf + ": " + reason.toStdString());
     QCOMPARE(boxes->Shown()[0].icon, app::BoxIcon::Warning);
 }
 
@@ -311,7 +332,7 @@ void TestBatch::pdfInTheExecutablesDirectoryGetsItsOutput() {
 
 // Two PDFs of the same name whose DjVu can't be placed (a directory stands in its place): each
 // DjVu is kept under a name of its own in the temporary directory, private, and the report
-// names both places.
+// says that both were converted, why they could not be placed, and where they are.
 void TestBatch::unplacedDjvuIsKeptUnderANameOfItsOwn() {
     const std::string first = MakePdf(inputDir + "one/", "x.pdf");
     const std::string second = MakePdf(inputDir + "two/", "x.pdf");
@@ -322,7 +343,7 @@ void TestBatch::unplacedDjvuIsKeptUnderANameOfItsOwn() {
 
     const QStringList kept = EntriesOf(QFile::encodeName(temporaryDir->path()).toStdString());
     QCOMPARE(kept.size(), 2);
-    std::string expected = "Converted 0 of 2 PDF files. Not converted:";
+    std::string expected = "Converted 2 of 2 PDF files.\nConverted, but not placed beside the PDF:";
     for (const std::string& pdf : {first, second}) {
         const std::string content = "FAKE-DJVU " + pdf + "\n";
         const auto holding = std::find_if(kept.begin(), kept.end(), [&](const QString& name) {
@@ -335,10 +356,41 @@ void TestBatch::unplacedDjvuIsKeptUnderANameOfItsOwn() {
         struct stat status {};
         QCOMPARE(::stat(path.c_str(), &status), 0);
         QCOMPARE(status.st_mode & 07777, mode_t(0600));
-        expected += "\n" + pdf +
-                    ": the DjVu file could not be placed beside the PDF; it was kept at " + path;
+        expected += "\n" + pdf + ": Is a directory; the DjVu file was kept at " + path;
     }
     QCOMPARE(boxes->Shown()[0].text, expected);
+    QCOMPARE(boxes->Shown()[0].icon, app::BoxIcon::Warning);
+}
+
+// The report names where a DjVu was kept by a whole path, even when $TMPDIR is relative, and
+// a long name cut to fit stays whole characters: a path that the user can open.
+void TestBatch::keptDjvuIsNamedByAWholePath() {
+    QString relative = QDir::current().relativeFilePath(temporaryDir->path());
+    QVERIFY(QDir::isRelativePath(relative));
+    qputenv("TMPDIR", QFile::encodeName(relative));
+    std::string stem;
+    for (int i = 0; i < 125; ++i)
+        stem += "é"; // 250 bytes: with ".djvu", the longest name that a file can have
+    const std::string pdf = MakePdf(inputDir, stem + ".pdf");
+    QCOMPARE(::mkdir((inputDir + stem + ".djvu").c_str(), 0755), 0);
+    AddFiles({pdf});
+    Generate();
+
+    const QStringList kept = EntriesOf(QFile::encodeName(temporaryDir->path()).toStdString());
+    QCOMPARE(kept.size(), 1);
+    const std::string name = QFile::encodeName(kept[0]).toStdString();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(QByteArray::fromStdString(name));
+    QVERIFY2(!utf8.hasError(), name.c_str());
+    QVERIFY(decoded.startsWith(QString::fromStdString(stem).left(121) + "-"));
+    QVERIFY(decoded.endsWith(".djvu"));
+    const std::string path = QFile::encodeName(temporaryDir->filePath(kept[0])).toStdString();
+    QVERIFY(QDir::isAbsolutePath(QFile::decodeName(QByteArray::fromStdString(path))));
+    QCOMPARE(ReadFile(path), "FAKE-DJVU " + pdf + "\n");
+    const std::string text = boxes->Shown()[0].text;
+    QVERIFY2(text.find(pdf + ": Is a directory; the DjVu file was kept at " + path) !=
+                 std::string::npos,
+             text.c_str());
 }
 
 void TestBatch::missingConverterReportsEveryEntry() {
@@ -470,6 +522,82 @@ void TestBatch::realConverterEndToEnd() {
         QCOMPARE(QString::fromUtf8(count.readAllStandardOutput()).trimmed(), pages);
     }
     QVERIFY(!Exists(exeDir->Dir() + "one page.djvu"));
+}
+
+void TestBatch::realConverterSaysWhyAPdfFailed_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // %1 stands for the PDF's path
+    QTest::newRow("removed before the batch")
+        << "removed"
+        << "Unable to load document (Input/output error: Couldn't open file '%1': No such file "
+           "or directory.)";
+    QTest::newRow("damaged") << "damaged"
+                             << "Unable to load document (PDF syntax error: Couldn't read xref "
+                                "table)";
+    QTest::newRow("encrypted") << "encrypted"
+                               << "Unable to load document (PDF error: Incorrect password)";
+    QTest::newRow("resolution out of range")
+        << "resolution"
+        << "The specified resolution is outside the allowed range: 72 .. 6000";
+    QTest::newRow("page range backwards") << "pages"
+                                          << "Unable to parse page numbers";
+}
+
+void TestBatch::realConverterSaysWhyAPdfFailed() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    if (!exeDir->InstallRealConverter())
+        QSKIP("pdf2djvu is not installed");
+    qunsetenv("FAKE_RECORD");
+    const std::string pdf = MakePdf(inputDir, "book.pdf");
+    if (kind == "damaged")
+        WriteFile(pdf, test_support::MinimalPdf().substr(0, 300));
+    if (kind == "encrypted")
+        WriteFile(pdf, test_support::EncryptedPdf("secret"));
+    if (kind == "resolution")
+        Controls().JvValidateEditRes->setValue(60);
+    if (kind == "pages") {
+        Controls().CheckBoxSelectPages->setChecked(true);
+        Controls().JvSpinEditFrom->setValue(5);
+        Controls().JvSpinEditTo->setValue(3);
+    }
+    AddFiles({pdf});
+    if (kind == "removed")
+        QCOMPARE(::unlink(pdf.c_str()), 0);
+    Generate();
+
+    QCOMPARE(QString::fromStdString(boxes->Shown().back().text),
+             "Converted 0 of 1 PDF files. Not converted:\n" + QString::fromStdString(pdf) + ": " +
+                 QString(reason).replace("%1", QString::fromStdString(pdf)));
+}
+
+// Under a locale whose character type isn't UTF-8 the converter can't hand such a name on to
+// the DjVu tools that it runs, and fails after all its work: it gets a UTF-8 one.
+void TestBatch::realConverterTakesNamesThatArentAsciiUnderTheCLocale_data() {
+    QTest::addColumn<QStringList>("locale");
+    QTest::newRow("LANG=C") << QStringList{"LANG=C"};
+    QTest::newRow("LC_ALL=C") << QStringList{"LC_ALL=C", "LANG=C.UTF-8"};
+}
+
+void TestBatch::realConverterTakesNamesThatArentAsciiUnderTheCLocale() {
+    QFETCH(QStringList, locale);
+    if (!exeDir->InstallRealConverter())
+        QSKIP("pdf2djvu is not installed");
+    qunsetenv("FAKE_RECORD");
+    const std::string pdf = MakePdf(inputDir, "Spécification – Ærø 文書.pdf");
+    AddFiles({pdf});
+    {
+        const test_support::LocaleVariables theCLocale(locale);
+        Generate();
+    }
+    QCOMPARE(boxes->Shown().back().text, std::string(batch::kAllConvertedMessage));
+    QProcess count;
+    count.start(QStringLiteral("djvused"),
+                {QStringLiteral("-e"), QStringLiteral("n"),
+                 QFile::decodeName(QByteArray::fromStdString(inputDir + "Spécification – Ærø "
+                                                                        "文書.djvu"))});
+    QVERIFY(count.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(count.readAllStandardOutput()).trimmed(), QStringLiteral("1"));
 }
 
 QUILLMERE_TEST_MAIN(TestBatch)

@@ -1,5 +1,4 @@
-// The converter's argument vector, the output name, and the wording of the closing report.
-#include "batch/batch_report.h"
+// The converter's argument vector and the output name.
 #include "batch/command_line.h"
 #include "tests/support/test_support.h"
 
@@ -10,7 +9,6 @@ private Q_SLOTS:
     void converterArguments();
     void outputName_data();
     void outputName();
-    void reportWording();
 };
 
 void TestCommandLine::converterArguments_data() {
@@ -113,30 +111,6 @@ void TestCommandLine::outputName() {
     QFETCH(QString, path);
     QFETCH(QString, expected);
     QCOMPARE(QString::fromStdString(batch::MakeOutputName(path.toStdString(), "djvu")), expected);
-}
-
-void TestCommandLine::reportWording() {
-    batch::BatchReport all;
-    batch::EntryResult converted;
-    converted.state = batch::EntryResult::State::Converted;
-    all.Add("/in/a.pdf", converted);
-    QCOMPARE(all.Text(), std::string(batch::kAllConvertedMessage));
-
-    batch::BatchReport some = all;
-    batch::EntryResult failed;
-    failed.state = batch::EntryResult::State::ConverterFailed;
-    failed.run.ending = process::RunOutcome::Ending::Exited;
-    failed.run.code = 1;
-    failed.run.lastLine = "No pages selected";
-    some.Add("/in/b.pdf", failed);
-    batch::EntryResult kept;
-    kept.state = batch::EntryResult::State::PlaceFailed;
-    kept.keptAt = "/tmp/c-a1B2c3.djvu";
-    some.Add("/in/c.pdf", kept);
-    QCOMPARE(some.Text(), std::string("Converted 1 of 3 PDF files. Not converted:\n"
-                                      "/in/b.pdf: No pages selected\n"
-                                      "/in/c.pdf: the DjVu file could not be placed beside the "
-                                      "PDF; it was kept at /tmp/c-a1B2c3.djvu"));
 }
 
 QUILLMERE_TEST_MAIN(TestCommandLine)

@@ -3,14 +3,21 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <optional>
+#include <random>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using files::CopyFileKeepDate;
@@ -101,6 +108,37 @@ private:
     void (*oldHandler_)(int) = nullptr;
 };
 
+// What CopyInAChild returns when the child could not set up the refusal.
+constexpr int kNoSetUp = 255;
+
+// Copies source to target in a child process that first sets up a refusal: "read-only" mounts
+// an empty read-only file system on the target's directory, "full" one of 64 KiB, and
+// "unprivileged" runs the copy as the user nobody. Returns the copy's errno, 0 when it was
+// made, kNoSetUp, or -1 when the child crashed. The mounts are the child's own: nobody else sees
+// them, and they go with it.
+int CopyInAChild(const std::string& source, const std::string& target, const QString& refusal) {
+    const std::string directory = target.substr(0, target.rfind('/'));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (refusal != "unprivileged") {
+            const unsigned long flags = refusal == "read-only" ? MS_RDONLY : 0;
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", directory.c_str(), "tmpfs", flags, "size=64k") != 0)
+                ::_exit(kNoSetUp);
+        } else if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                   ::setresuid(65534, 65534, 65534) != 0) {
+            ::_exit(kNoSetUp);
+        }
+        int error = 0;
+        ::_exit(CopyFileKeepDate(source, target, &error) ? 0 : error);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return kNoSetUp;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 } // namespace
 
 class TestCopyFileKeepDate : public QObject {
@@ -137,13 +175,31 @@ private Q_SLOTS:
 
     void copiesEveryByte_data() {
         QTest::addColumn<qint64>("size");
-        for (const qint64 size : {0, 1, 2047, 2048, 2049, 4096, 4097, 3 * 1024 * 1024 + 5})
-            QTest::addRow("%lld bytes", size) << size;
+        QTest::addColumn<bool>("acrossFileSystems");
+        for (const qint64 size :
+             {0, 1, 2047, 2048, 2049, 4096, 4097, 1048575, 1048576, 1048577, 3 * 1024 * 1024 + 5}) {
+            QTest::addRow("%lld bytes", size) << size << false;
+            QTest::addRow("%lld bytes from another file system", size) << size << true;
+        }
     }
+    // On one file system the kernel copies the bytes; from another they go through a buffer.
     void copiesEveryByte() {
         QFETCH(qint64, size);
+        QFETCH(bool, acrossFileSystems);
         const std::string bytes = Pattern(size);
-        const std::string source = MakeSource(bytes);
+        std::optional<QTemporaryDir> elsewhere;
+        std::string source;
+        if (acrossFileSystems) {
+            elsewhere.emplace("/dev/shm/quillmere-test-XXXXXX");
+            if (!elsewhere->isValid() ||
+                StatOf(elsewhere->path().toStdString()).st_dev == StatOf(Path("pdfs")).st_dev)
+                QSKIP("no other file system at /dev/shm");
+            source = elsewhere->path().toStdString() + "/out.djvu";
+            WriteFile(source, bytes);
+            SetMtime(source, kEvenSecond);
+        } else {
+            source = MakeSource(bytes);
+        }
         const std::string target = Path("pdfs/out.djvu");
 
         QVERIFY(CopyFileKeepDate(source, target));
@@ -287,12 +343,14 @@ private Q_SLOTS:
 
     void refusesABadSource_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("missing") << "missing";
-        QTest::newRow("directory") << "directory";
-        QTest::newRow("FIFO, which must not stall the copy") << "fifo";
+        QTest::addColumn<int>("why");
+        QTest::newRow("missing") << "missing" << ENOENT;
+        QTest::newRow("directory") << "directory" << EINVAL;
+        QTest::newRow("FIFO, which must not stall the copy") << "fifo" << EINVAL;
     }
     void refusesABadSource() {
         QFETCH(QString, kind);
+        QFETCH(int, why);
         const std::string source = Path("out.djvu");
         if (kind == "directory")
             QVERIFY(QDir().mkdir(QFile::decodeName(source.c_str())));
@@ -300,20 +358,24 @@ private Q_SLOTS:
             QCOMPARE(::mkfifo(source.c_str(), 0644), 0);
         const std::string target = Path("pdfs/out.djvu");
 
-        QVERIFY(!CopyFileKeepDate(source, target));
+        int error = 0;
+        QVERIFY(!CopyFileKeepDate(source, target, &error));
 
         QVERIFY(!Exists(target));
+        QCOMPARE(error, why);
     }
 
     void refusesABadTarget_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("missing directory") << "missing directory";
-        QTest::newRow("directory in its place") << "directory";
-        QTest::newRow("read-only file") << "read-only";
-        QTest::newRow("read-only executable") << "read-only executable";
+        QTest::addColumn<int>("why");
+        QTest::newRow("missing directory") << "missing directory" << ENOENT;
+        QTest::newRow("directory in its place") << "directory" << EISDIR;
+        QTest::newRow("read-only file") << "read-only" << EACCES;
+        QTest::newRow("read-only executable") << "read-only executable" << EACCES;
     }
     void refusesABadTarget() {
         QFETCH(QString, kind);
+        QFETCH(int, why);
         const std::string bytes = Pattern(3000);
         const std::string source = MakeSource(bytes);
         std::string target = Path("pdfs/out.djvu");
@@ -329,8 +391,10 @@ private Q_SLOTS:
         if (kind == "read-only executable")
             SetMode(target, 0555);
 
-        QVERIFY(!CopyFileKeepDate(source, target));
+        int error = 0;
+        QVERIFY(!CopyFileKeepDate(source, target, &error));
 
+        QCOMPARE(error, why);
         QVERIFY(ReadFile(source) == bytes);
         if (kind == "missing directory")
             QVERIFY(!Exists(Path("missing")));
@@ -366,15 +430,67 @@ private Q_SLOTS:
         SetMtime(target, kEvenSecond);
 
         bool copied = true;
+        int error = 0;
         {
             const FileSizeLimit fileSizeLimit{rlim_t(limit)};
-            copied = CopyFileKeepDate(source, target);
+            copied = CopyFileKeepDate(source, target, &error);
         }
 
         QVERIFY(!copied);
+        QCOMPARE(error, EFBIG);
         QVERIFY(ReadFile(target) == old);
         QCOMPARE(qint64(StatOf(target).st_mtim.tv_sec), kEvenSecond);
         QCOMPARE(EntriesOf(Path("pdfs")), QStringList{"out.djvu"});
+    }
+
+    // A copy killed at any moment leaves the old target byte for byte, or the new one whole;
+    // the next copy removes what the killed one left beside it.
+    void aKilledCopyKeepsTheOldTarget() {
+        const std::string bytes = Pattern(8 * 1024 * 1024);
+        const std::string source = MakeSource(bytes);
+        const std::string target = Path("pdfs/out.djvu");
+        const std::string old = Pattern(100000);
+        std::mt19937 random(4321);
+        std::uniform_int_distribution<int> pause(0, 30000);
+        for (int round = 0; round < 12; ++round) {
+            WriteFile(target, old);
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                for (;;)
+                    CopyFileKeepDate(source, target);
+            }
+            ::usleep(useconds_t(pause(random)));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            const std::string found = ReadFile(target);
+            QVERIFY2(found == old || found == bytes,
+                     qPrintable(QString("round %1: %2 bytes").arg(round).arg(found.size())));
+        }
+        QVERIFY(CopyFileKeepDate(source, target));
+        QVERIFY(ReadFile(target) == bytes);
+        QCOMPARE(EntriesOf(Path("pdfs")), QStringList{"out.djvu"});
+    }
+
+    // Copies of the user's own beside the target, named as they please, are not the program's
+    // to remove; what a killed copy of the program left there is.
+    void leavesTheUsersFilesBesideTheTarget() {
+        const std::string source = MakeSource("new DjVu");
+        const QStringList users = {".out.djvu.original", ".out.djvu.20240101", ".out.djvu.backup01",
+                                   ".out.djvu.ab12cd34"};
+        for (const QString& name : users)
+            WriteFile(Path("pdfs/" + name.toStdString()), "the user's");
+        WriteFile(Path("pdfs/.out.djvu.quillmere-Ab12cD34.tmp"), "half a copy");
+
+        QVERIFY(CopyFileKeepDate(source, Path("pdfs/out.djvu")));
+
+        QStringList expected = users;
+        expected << "out.djvu";
+        expected.sort();
+        QCOMPARE(EntriesOf(Path("pdfs")), expected);
+        for (const QString& name : users)
+            QCOMPARE(ReadFile(Path("pdfs/" + name.toStdString())), std::string("the user's"));
     }
 
     // A sysfs file claims a size of a page but yields only a few bytes: the copy is incomplete
@@ -392,9 +508,42 @@ private Q_SLOTS:
             QSKIP("no file here that yields fewer bytes than its size");
         const std::string target = Path("pdfs/out.djvu");
 
-        QVERIFY(!CopyFileKeepDate(source, target));
+        int error = 0;
+        QVERIFY(!CopyFileKeepDate(source, target, &error));
 
         QVERIFY(EntriesOf(Path("pdfs")).isEmpty());
+        QCOMPARE(error, EIO);
+    }
+
+    // What the disk or the system refuses, in the system's own words: the copy runs in a child
+    // process that has the target's directory as a file system of its own (a read-only one, or
+    // one too small for the copy), or that runs as a user who may not write there.
+    void tellsWhyTheSystemRefusedTheCopy_data() {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("why");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("read-only file system") << "read-only" << EROFS << "Read-only file system";
+        QTest::newRow("no space left") << "full" << ENOSPC << "No space left on device";
+        QTest::newRow("another user's directory")
+            << "unprivileged" << EACCES << "Permission denied";
+    }
+    void tellsWhyTheSystemRefusedTheCopy() {
+        QFETCH(QString, refusal);
+        QFETCH(int, why);
+        QFETCH(QString, words);
+        const std::string source = MakeSource(Pattern(1 << 20));
+        const std::string directory = Path("pdfs");
+        SetMode(QFile::encodeName(dir_->path()).toStdString(), 0755);
+        SetMode(source, 0644);
+        WriteFile(Path("pdfs/out.djvu"), "the user's old DjVu");
+
+        const int error = CopyInAChild(source, directory + "/out.djvu", refusal);
+        if (error == kNoSetUp)
+            QSKIP("no file system of its own can be mounted, nor a user changed, here");
+
+        QCOMPARE(error, why);
+        QCOMPARE(QString::fromLocal8Bit(std::strerror(error)), words);
+        QCOMPARE(ReadFile(Path("pdfs/out.djvu")), std::string("the user's old DjVu"));
     }
 
     // A link in the target's place is replaced by the copy; the file it named keeps its bytes.

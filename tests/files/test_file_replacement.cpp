@@ -1,12 +1,16 @@
 // Replacing a file whole: the new content takes the file's place only when committed, and what
 // a killed replacement left behind is removed by the next one of the same file.
+#include "base/unique_fd.h"
 #include "files/file_replacement.h"
 #include "files/whole_file.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,7 +59,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::newRow("short name") << "out.djvu";
         QTest::newRow("250-byte name") << QString(245, QLatin1Char('n')) + ".djvu";
+        QTest::newRow("245 bytes of two-byte letters") << QString(120, QChar(0xE9)) + ".djvu";
     }
+    // The temporary file carries the program's mark, and a long name is cut between letters.
     void commitPutsTheNewContentInPlace() {
         QFETCH(QString, name);
         const std::string path = Path(name.toStdString());
@@ -65,6 +71,15 @@ private Q_SLOTS:
             QVERIFY(replacement.Begin());
             QVERIFY(files::WriteAll(replacement.Fd(), "new"));
             QCOMPARE(ReadFile(path), std::string("old"));
+            const QStringList during = EntriesOf(Path(""));
+            QCOMPARE(during.size(), 2);
+            const QString temporary = during.front() == name ? during.back() : during.front();
+            QVERIFY2(QRegularExpression("^\\..+\\.quillmere-[A-Za-z0-9]{8}\\.tmp$")
+                         .match(temporary)
+                         .hasMatch(),
+                     qPrintable(temporary));
+            QVERIFY2(!temporary.contains(QChar::ReplacementCharacter), qPrintable(temporary));
+            QVERIFY(name.startsWith(temporary.mid(1, temporary.size() - 24)));
             QVERIFY(replacement.Commit());
         }
         QCOMPARE(ReadFile(path), std::string("new"));
@@ -87,6 +102,69 @@ private Q_SLOTS:
         FileReplacement replacement(Path("missing/out.djvu"));
         QVERIFY(!replacement.Begin());
         QVERIFY(!replacement.Commit());
+    }
+
+    // Only the program's own temporary files of the same name go, and only those that no live
+    // replacement holds; a user's copies beside the file, whatever they are called, stay.
+    void sweepsOnlyItsOwnLeftovers_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("kind"); // "file", "locked file", "directory" or "link"
+        QTest::addColumn<bool>("removed");
+        const auto user = [](const char* entry, const char* kind = "file") {
+            QTest::addRow("user's %s %s", kind, entry) << entry << kind << false;
+        };
+        user(".out.djvu.original");
+        user(".out.djvu.20240101");
+        user(".out.djvu.backup01");
+        user(".out.djvu.ab12cd34");
+        user(".out.djvu.ab12cd34.tmp");
+        user(".out.djvu.quillmere-ab12cd34");
+        user(".out.djvu.quillmere-ab12cd3.tmp");
+        user(".out.djvu.quillmere-ab12cd345.tmp");
+        user(".out.djvu.quillmere-ab12-d34.tmp");
+        user(".out.djvu.quillmere-ab12cd34.tmp.bak");
+        user("out.djvu.quillmere-ab12cd34.tmp");
+        user(".other.djvu.quillmere-ab12cd34.tmp");
+        user(".out.djvu.quillmere-ab12cd34.tmp", "directory");
+        user(".out.djvu.quillmere-ab12cd34.tmp", "link");
+        QTest::newRow("live replacement's file") << ".out.djvu.quillmere-ab12cd34.tmp"
+                                                 << "locked file" << false;
+        QTest::newRow("leftover") << ".out.djvu.quillmere-ab12cd34.tmp"
+                                  << "file" << true;
+        QTest::newRow("leftover in capitals") << ".out.djvu.quillmere-AB12CD34.tmp"
+                                              << "file" << true;
+    }
+    void sweepsOnlyItsOwnLeftovers() {
+        QFETCH(QString, entry);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        const std::string path = Path("out.djvu");
+        const std::string other = Path(entry.toStdString());
+        WriteFile(Path("kept"), "a file of the user's");
+        base::UniqueFd held;
+        if (kind == "directory") {
+            QVERIFY(QDir().mkdir(QFile::decodeName(other.c_str())));
+        } else if (kind == "link") {
+            QCOMPARE(::symlink("kept", other.c_str()), 0);
+        } else {
+            WriteFile(other, "the user's");
+            if (kind == "locked file") {
+                held = base::UniqueFd(::open(other.c_str(), O_RDWR | O_CLOEXEC));
+                QCOMPARE(::flock(held.Get(), LOCK_EX), 0);
+            }
+        }
+
+        FileReplacement replacement(path);
+        QVERIFY(replacement.Begin());
+        QVERIFY(files::WriteAll(replacement.Fd(), "new"));
+        QVERIFY(replacement.Commit());
+
+        QCOMPARE(ReadFile(path), std::string("new"));
+        QCOMPARE(test_support::Exists(other), !removed);
+        if (kind == "file" && !removed)
+            QCOMPARE(ReadFile(other), std::string("the user's"));
+        QCOMPARE(ReadFile(Path("kept")), std::string("a file of the user's"));
+        QCOMPARE(EntriesOf(Path("")).size(), removed ? 2 : 3);
     }
 
     // A kill leaves the temporary file; the next replacement of the same file removes it, but

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void layout();
     void layoutFitsAnyFont_data();
     void layoutFitsAnyFont();
+    void layoutFitsAnyTextSize_data();
+    void layoutFitsAnyTextSize();
     void windowAndList();
     void tabOrder();
     void addPdfs();
@@ -168,7 +170,7 @@ void TestMainWindow::layout() {
 
 void TestMainWindow::layoutFitsAnyFont_data() {
     QTest::addColumn<QFont>("font");
-    // Wider captions in each; the rows keep their heights, which fit these fonts' lines.
+    // Wider captions in each, and taller lines in the bold one.
     QTest::newRow("the desktop's font") << QApplication::font();
     QTest::newRow("a larger bold font") << QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold);
     QTest::newRow("a monospaced font") << QFont(QStringLiteral("DejaVu Sans Mono"), 9);
@@ -199,6 +201,18 @@ void TestMainWindow::layoutFitsAnyFont() {
     QVERIFY(FormQuillmere->width() >= 748);
     QCOMPARE(c.ProgressBar->geometry(),
              QRect(0, FormQuillmere->height() - 20, FormQuillmere->width(), 20));
+}
+
+void TestMainWindow::layoutFitsAnyTextSize_data() {
+    test_support::AddTextSizes();
+}
+
+// The same in every font at each text size that the desktop offers, whose larger fonts, check
+// boxes and frames need taller rows.
+void TestMainWindow::layoutFitsAnyTextSize() {
+    QFETCH(int, dotsPerInch);
+    const QString failure = test_support::FailureAtTextSize("layoutFitsAnyFont", dotsPerInch);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestMainWindow::windowAndList() {

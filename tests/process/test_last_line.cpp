@@ -54,6 +54,47 @@ private Q_SLOTS:
         QTest::newRow("usage text split between reads")
             << QByteArrayList{error + "\n\nUsa", "ge: \n   pdf2djvu\n", "     --version"} << error;
         QTest::newRow("usage text not yet ended") << QByteArrayList{error + "\n\nUsage:"} << error;
+
+        // pdf2djvu's closing lines that say only that it failed come with the line before
+        // them, which says why; these are its own words for each case.
+        const QByteArray unable = "Unable to load document";
+        const QByteArray missing = "Input/output error: Couldn't open file '/in/gone.pdf': No "
+                                   "such file or directory.";
+        QTest::newRow("PDF removed before the batch")
+            << QByteArrayList{missing + "\n" + unable + "\n"} << unable + " (" + missing + ")";
+        QTest::newRow("damaged PDF")
+            << QByteArrayList{"PDF syntax warning: May not be a PDF file (continuing anyway)\n"
+                              "PDF syntax error: Couldn't find trailer dictionary\n"
+                              "PDF syntax error: Couldn't find trailer dictionary\n"
+                              "PDF syntax error: Couldn't read xref table\n" +
+                              unable + "\n"}
+            << unable + " (PDF syntax error: Couldn't read xref table)";
+        QTest::newRow("PDF that wants a password")
+            << QByteArrayList{"PDF error: Incorrect password\n", unable + "\n"}
+            << unable + " (PDF error: Incorrect password)";
+        QTest::newRow("closing line not yet ended")
+            << QByteArrayList{"PDF error: Incorrect password\n" + unable}
+            << unable + " (PDF error: Incorrect password)";
+        const QByteArray toolFailed =
+            "External command \"/usr/bin/djvmcvt ...\" failed with exit status 1";
+        QTest::newRow("DjVu tool failed")
+            << QByteArrayList{"- page #1 -> #1\n  - 326 bytes out\n"
+                              "ByteStream.open_fail\t\tNo such file or directory\n" +
+                              toolFailed + "\n"}
+            << toolFailed + " (ByteStream.open_fail\t\tNo such file or directory)";
+        QTest::newRow("DjVu tool failed silently after a page")
+            << QByteArrayList{"book.pdf:\n- page #1 -> #1\n  - 326 bytes out\n" + toolFailed + "\n"}
+            << toolFailed;
+        QTest::newRow("nothing said before it") << QByteArrayList{unable + "\n"} << unable;
+        QTest::newRow("only the PDF's name before it")
+            << QByteArrayList{"book.pdf:\n" + unable + "\n"} << unable;
+        QTest::newRow("a line that says why by itself keeps only itself")
+            << QByteArrayList{"PDF syntax warning: Invalid least number of objects reading page "
+                              "offset hints table\nNo pages selected\n"}
+            << QByteArray("No pages selected");
+        QTest::newRow("closing words inside another line")
+            << QByteArrayList{"first\nsecond: Unable to load document\n"}
+            << QByteArray("second: Unable to load document");
     }
 
     void keepsTheLastNonEmptyLine() {

@@ -373,6 +373,67 @@ private Q_SLOTS:
         QCOMPARE(ReadFile(record), expected);
     }
 
+    // The converter can hand a name that isn't ASCII on only under a UTF-8 character type: it
+    // gets one where the user's locale has none, and keeps the rest of the user's locale.
+    void converterGetsAUtf8CharacterType_data() {
+        QTest::addColumn<QStringList>("locale");   // the locale variables of our environment
+        QTest::addColumn<QStringList>("expected"); // those of the converter's, sorted
+        QTest::addColumn<QString>("messages");     // the converter's messages' locale
+        QTest::newRow("LANG=C") << QStringList{"LANG=C"}
+                                << QStringList{"LANG=C", "LC_CTYPE=C.UTF-8"} << "C";
+        QTest::newRow("nothing set") << QStringList{} << QStringList{"LC_CTYPE=C.UTF-8"} << "C";
+        QTest::newRow("LC_CTYPE=C over a UTF-8 LANG")
+            << QStringList{"LANG=C.UTF-8", "LC_CTYPE=POSIX"}
+            << QStringList{"LANG=C.UTF-8", "LC_CTYPE=C.UTF-8"} << "C.UTF-8";
+        QTest::newRow("LC_ALL=C over UTF-8 variables")
+            << QStringList{"LC_ALL=C", "LANG=C.UTF-8", "LC_CTYPE=C.UTF-8", "LC_MESSAGES=C.UTF-8"}
+            << QStringList{"LANG=C", "LC_CTYPE=C.UTF-8"} << "C";
+        QTest::newRow("a locale that isn't installed")
+            << QStringList{"LANG=xx_XX.UTF-8", "LC_NUMERIC=C"} << QStringList{"LC_ALL=C.UTF-8"}
+            << "C.UTF-8";
+        QTest::newRow("UTF-8 already") << QStringList{"LANG=C.UTF-8", "LC_MESSAGES=C"}
+                                       << QStringList{"LANG=C.UTF-8", "LC_MESSAGES=C"} << "C";
+        QTest::newRow("LC_ALL empty counts as unset")
+            << QStringList{"LC_ALL=", "LANG=C.UTF-8"} << QStringList{"LANG=C.UTF-8", "LC_ALL="}
+            << "C.UTF-8";
+        QTest::newRow("LC_ALL UTF-8 over LANG=C")
+            << QStringList{"LC_ALL=C.UTF-8", "LANG=C"} << QStringList{"LANG=C", "LC_ALL=C.UTF-8"}
+            << "C.UTF-8";
+    }
+
+    void converterGetsAUtf8CharacterType() {
+        QFETCH(QStringList, locale);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, messages);
+        QTemporaryDir dir;
+        const std::string environmentFile =
+            QFile::encodeName(dir.filePath("environment")).toStdString();
+        const std::string localeFile = QFile::encodeName(dir.filePath("locale")).toStdString();
+        qputenv("FAKE_ENVIRONMENT", QByteArray::fromStdString(environmentFile));
+        qputenv("FAKE_LOCALE", QByteArray::fromStdString(localeFile));
+        qputenv("QUILLMERE_TEST_KEPT", "a variable of the user's");
+        FakeRun run;
+        {
+            const test_support::LocaleVariables ours(locale);
+            run = RunFake(false);
+        }
+        qunsetenv("QUILLMERE_TEST_KEPT");
+        QCOMPARE(run.outcome.ending, Ending::Exited);
+
+        QStringList localeVariables;
+        bool keptTheRest = false;
+        for (const QByteArray& entry :
+             QByteArray::fromStdString(ReadFile(environmentFile)).split('\0')) {
+            if (entry.startsWith("LANG=") || entry.startsWith("LC_"))
+                localeVariables << QString::fromUtf8(entry);
+            keptTheRest = keptTheRest || entry == "QUILLMERE_TEST_KEPT=a variable of the user's";
+        }
+        localeVariables.sort();
+        QCOMPARE(localeVariables, expected);
+        QVERIFY(keptTheRest);
+        QCOMPARE(QString::fromStdString(ReadFile(localeFile)), "UTF-8 " + messages);
+    }
+
     // The converter writes its output into its current directory: the one given, else ours.
     void runsInTheGivenDirectory() {
         QTemporaryDir given;

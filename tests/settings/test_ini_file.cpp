@@ -1,9 +1,11 @@
 #include "settings/ini_file.h"
 #include "tests/support/test_support.h"
+#include "tests/support/unprivileged_user.h"
 
 #include <QDir>
 #include <climits>
 #include <csignal>
+#include <optional>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -44,7 +46,11 @@ private Q_SLOTS:
     void refusedUpdate();
     void unreadableFile();
     void shortWriteKeepsOldFile();
+    void rewritesInPlaceInAClosedFolder_data();
+    void rewritesInPlaceInAClosedFolder();
+    void symbolicLinkStaysLink_data();
     void symbolicLinkStaysLink();
+    void leavesTheUsersFilesBesideIt();
     void killDuringUpdateLeavesWholeFile();
 };
 
@@ -243,38 +249,110 @@ void TestIniFile::updateFileReplacesWholeAndKeepsMode() {
 
 void TestIniFile::refusedUpdate_data() {
     QTest::addColumn<QString>("obstacle");
-    QTest::newRow("read-only file") << "read-only";
-    QTest::newRow("file without any bits") << "no bits";
-    QTest::newRow("directory in its place") << "directory";
-    QTest::newRow("missing directory") << "missing directory";
+    QTest::addColumn<bool>("unprivileged"); // saved by a user whom permission bits stop
+    QTest::newRow("read-only file") << "read-only" << false;
+    QTest::newRow("file without any bits") << "no bits" << false;
+    QTest::newRow("directory in its place") << "directory" << false;
+    QTest::newRow("missing directory") << "missing directory" << false;
+    QTest::newRow("closed folder, no file yet") << "closed folder" << true;
+    QTest::newRow("closed folder, file closed too") << "closed file" << true;
 }
 
 // The file cannot be created or replaced: it stays as it was, and nothing is left behind.
 void TestIniFile::refusedUpdate() {
     QFETCH(QString, obstacle);
+    QFETCH(bool, unprivileged);
     QTemporaryDir dir;
     const std::string directory = QFile::encodeName(dir.path()).toStdString() + "/";
+    QCOMPARE(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0); // closed to all but root
     std::string path = directory + "s.ini";
     const std::string old = "[Settings]\r\nResolution=300\r\n";
-    if (obstacle == "read-only" || obstacle == "no bits") {
+    if (obstacle == "read-only" || obstacle == "no bits" || obstacle == "closed file") {
         test_support::WriteFile(path, old);
-        QCOMPARE(::chmod(path.c_str(), obstacle == "read-only" ? 0444 : 0), 0);
+        QCOMPARE(::chmod(path.c_str(), obstacle == "read-only" ? 0444
+                                       : obstacle == "no bits" ? 0
+                                                               : 0644),
+                 0);
     } else if (obstacle == "directory") {
         QCOMPARE(::mkdir(path.c_str(), 0755), 0);
-    } else {
+    } else if (obstacle == "missing directory") {
         path = directory + "missing/s.ini";
     }
     const QStringList before = test_support::EntriesOf(directory);
 
     IniFile ini(path);
     ini.WriteString("Settings", "Resolution", "600");
-    QCOMPARE(test_support::AppErrorOf([&] { ini.UpdateFile(); }),
-             "Unable to create file \"" + QString::fromStdString(path) + "\"");
+    QString error;
+    {
+        std::optional<test_support::UnprivilegedUser> user;
+        if (unprivileged)
+            user.emplace();
+        error = test_support::AppErrorOf([&] { ini.UpdateFile(); });
+    }
+    QCOMPARE(error, "Unable to create file \"" + QString::fromStdString(path) + "\"");
     QCOMPARE(test_support::EntriesOf(directory), before);
     if (obstacle == "directory")
         QVERIFY(QFileInfo(QString::fromStdString(path)).isDir());
-    else if (obstacle != "missing directory")
+    else if (obstacle != "missing directory" && obstacle != "closed folder")
         QCOMPARE(test_support::ReadFile(path), old);
+}
+
+void TestIniFile::rewritesInPlaceInAClosedFolder_data() {
+    QTest::addColumn<int>("oldSize");
+    QTest::addColumn<int>("newSize");
+    QTest::addColumn<rlim_t>("limit"); // the most that the disk takes; 0: no limit
+    QTest::newRow("shorter content") << 20000 << 3000 << rlim_t(0);
+    QTest::newRow("longer content") << 3000 << 20000 << rlim_t(0);
+    QTest::newRow("no room for the longer content") << 3000 << 20000 << rlim_t(8192);
+}
+
+// A file that the user may write, in a folder where they may make no file (a shared or an
+// installed copy): it is rewritten where it stands, the same file with its owner and bits, and
+// a disk without room for the new content leaves the old one.
+void TestIniFile::rewritesInPlaceInAClosedFolder() {
+    QFETCH(int, oldSize);
+    QFETCH(int, newSize);
+    QFETCH(rlim_t, limit);
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
+    const std::string path = QFile::encodeName(dir.path()).toStdString() + "/s.ini";
+    IniFile oldFile = IniFile::FromText("");
+    oldFile.WriteString("Settings", "Text", std::string(std::size_t(oldSize), 'o'));
+    test_support::WriteFile(path, oldFile.Text());
+    QCOMPARE(::chmod(path.c_str(), 0666), 0);
+    struct stat before {};
+    QCOMPARE(::stat(path.c_str(), &before), 0);
+
+    IniFile ini(path);
+    ini.WriteString("Settings", "Text", std::string(std::size_t(newSize), 'n'));
+    QString error;
+    {
+        const test_support::UnprivilegedUser user;
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        if (limit != 0)
+            limited.rlim_cur = limit;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        error = test_support::AppErrorOf([&] { ini.UpdateFile(); });
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+    if (limit == 0) {
+        QCOMPARE(error, QString());
+        QVERIFY(test_support::ReadFile(path) == ini.Text());
+    } else {
+        QCOMPARE(error, QString("Stream write error"));
+        QVERIFY(test_support::ReadFile(path) == oldFile.Text());
+    }
+    struct stat after {};
+    QCOMPARE(::stat(path.c_str(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(test_support::EntriesOf(dir.path().toStdString()), QStringList{"s.ini"});
 }
 
 // A FIFO in the file's place can be neither read nor waited on.
@@ -311,12 +389,39 @@ void TestIniFile::shortWriteKeepsOldFile() {
     QCOMPARE(test_support::EntriesOf(dir.path().toStdString()), QStringList{"s.ini"});
 }
 
+void TestIniFile::symbolicLinkStaysLink_data() {
+    QTest::addColumn<QString>("link"); // where s.ini points
+    QTest::addColumn<QString>("via");  // a link between the two; empty for none
+    QTest::addColumn<bool>("exists");  // whether the file named exists before the save
+    QTest::newRow("relative link to a file") << "real/s.ini"
+                                             << "" << true;
+    QTest::newRow("absolute link to a file") << "<dir>/real/s.ini"
+                                             << "" << true;
+    QTest::newRow("link to a file not made yet") << "real/s.ini"
+                                                 << "" << false;
+    QTest::newRow("absolute link to a file not made yet") << "<dir>/real/s.ini"
+                                                          << "" << false;
+    QTest::newRow("link to a link to a file not made yet") << "mid.ini"
+                                                           << "real/s.ini" << false;
+}
+
+// The file that the link names gets the settings, made where the link points when it is not
+// there yet; the link stays a link, and nothing else is left in either folder.
 void TestIniFile::symbolicLinkStaysLink() {
+    QFETCH(QString, link);
+    QFETCH(QString, via);
+    QFETCH(bool, exists);
     QTemporaryDir dir;
     const std::string directory = QFile::encodeName(dir.path()).toStdString() + "/";
+    const auto place = [&](const QString& text) {
+        return QString(text).replace("<dir>/", QString::fromStdString(directory)).toStdString();
+    };
     QCOMPARE(::mkdir((directory + "real").c_str(), 0755), 0);
-    test_support::WriteFile(directory + "real/s.ini", "[Settings]\r\nResolution=300\r\n");
-    QCOMPARE(::symlink("real/s.ini", (directory + "s.ini").c_str()), 0);
+    if (exists)
+        test_support::WriteFile(directory + "real/s.ini", "[Settings]\r\nResolution=300\r\n");
+    QCOMPARE(::symlink(place(link).c_str(), (directory + "s.ini").c_str()), 0);
+    if (!via.isEmpty())
+        QCOMPARE(::symlink(place(via).c_str(), (directory + "mid.ini").c_str()), 0);
 
     IniFile ini(directory + "s.ini");
     ini.WriteString("Settings", "Resolution", "600");
@@ -324,6 +429,45 @@ void TestIniFile::symbolicLinkStaysLink() {
     QVERIFY(QFileInfo(QString::fromStdString(directory + "s.ini")).isSymLink());
     QCOMPARE(test_support::ReadFile(directory + "real/s.ini"),
              std::string("[Settings]\r\nResolution=600\r\n"));
+    QCOMPARE(test_support::EntriesOf(directory + "real"), QStringList{"s.ini"});
+    QCOMPARE(test_support::EntriesOf(directory).size(), via.isEmpty() ? 2 : 3);
+}
+
+// Copies of the user's own beside the file, and beside the file that a link names, are not the
+// program's to remove; what a killed save of the program left there is.
+void TestIniFile::leavesTheUsersFilesBesideIt() {
+    QTemporaryDir dir;
+    const std::string directory = QFile::encodeName(dir.path()).toStdString() + "/";
+    QCOMPARE(::mkdir((directory + "real").c_str(), 0755), 0);
+    test_support::WriteFile(directory + "real/s.ini", "[Settings]\r\nResolution=300\r\n");
+    QCOMPARE(::symlink("real/s.ini", (directory + "linked.ini").c_str()), 0);
+    const QStringList users = {".s.ini.20241217", ".s.ini.original", ".s.ini.ab12cd34",
+                               ".linked.ini.20241217"};
+    for (const std::string& folder : {directory, directory + "real/"}) {
+        for (const QString& name : users)
+            test_support::WriteFile(folder + name.toStdString(), "the user's");
+        test_support::WriteFile(folder + ".s.ini.quillmere-Ab12cD34.tmp", "half a save");
+    }
+
+    for (const char* name : {"s.ini", "linked.ini"}) {
+        IniFile ini(directory + name);
+        ini.WriteString("Settings", "Resolution", "600");
+        ini.UpdateFile();
+    }
+
+    QStringList expected = users;
+    expected << "s.ini";
+    expected.sort();
+    QCOMPARE(test_support::EntriesOf(directory + "real"), expected);
+    expected << "linked.ini"
+             << "real";
+    expected.sort();
+    QCOMPARE(test_support::EntriesOf(directory), expected);
+    for (const std::string& folder : {directory, directory + "real/"}) {
+        for (const QString& name : users)
+            QCOMPARE(test_support::ReadFile(folder + name.toStdString()),
+                     std::string("the user's"));
+    }
 }
 
 // A child saves over and over, reading the file and writing it back with one value changed,

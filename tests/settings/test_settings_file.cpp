@@ -2,6 +2,7 @@
 #include "base/app_error.h"
 #include "main_window/form_quillmere.h"
 #include "tests/support/test_support.h"
+#include "tests/support/unprivileged_user.h"
 #include "ui_form_quillmere.h"
 
 #include <QDir>
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void unreadableFileAtStartUp();
     void closingThatCannotSave_data();
     void closingThatCannotSave();
+    void closingSavesInAClosedFolder();
 };
 
 void TestSettingsFile::noFileWritesElevenLines() {
@@ -441,6 +443,32 @@ void TestSettingsFile::closingThatCannotSave() {
     QVERIFY(!window.isVisible());
     QCOMPARE(boxes.Shown().size(), std::size_t(2));
     QCOMPARE(QByteArray::fromStdString(ReadFile(path)), WrittenFromScratch(777, "0000000", 1, 1));
+}
+
+// A settings file that the user may write, in a folder where they may make no file (a shared or
+// an installed copy): closing saves it where it stands, and the program ends without a box.
+void TestSettingsFile::closingSavesInAClosedFolder() {
+    test_support::TempExeDir exe;
+    QCOMPARE(::chmod(exe.Dir().c_str(), 0755), 0); // closed to all but root
+    const std::string path = exe.Dir() + "QuillmereSettings.ini";
+    WriteFile(path, "[Settings]\r\nResolution=300\r\n");
+    QCOMPARE(::chmod(path.c_str(), 0666), 0);
+    test_support::ScriptedBoxes boxes;
+    ExitRecorder exits;
+    TFormQuillmere window;
+    window.show();
+    window.Controls().JvValidateEditRes->setValue(777);
+
+    bool closed = false;
+    {
+        const test_support::UnprivilegedUser user;
+        closed = window.close();
+    }
+    QVERIFY(closed);
+    QVERIFY(boxes.Shown().empty());
+    QCOMPARE(QByteArray::fromStdString(ReadFile(path)), WrittenFromScratch(777, "0000000", 1, 1));
+    QCOMPARE(EntriesOf(exe.Dir()), QStringList{"QuillmereSettings.ini"});
+    QCOMPARE(exits.Count(), 0);
 }
 
 QUILLMERE_TEST_MAIN(TestSettingsFile)

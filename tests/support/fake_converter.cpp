@@ -18,21 +18,29 @@
 //                          create fifo + ".ended" just before exiting
 //   FAKE_GRANDCHILD=fifo   leave a process behind that holds standard output and standard
 //                          error open until the FIFO's writers are gone (a minute at most)
+//   FAKE_ENVIRONMENT=file  write the environment to file, each entry NUL-terminated
+//   FAKE_LOCALE=file       take the locale from the environment, as a program does, and write
+//                          "CODESET MESSAGES" to file: its character set and its messages' locale
 //   FAKE_TIMES=file        append "start NS" to file on entering main and "end NS" on exiting
 //                          normally, NS in CLOCK_MONOTONIC nanoseconds: what lies between one
 //                          run's end and the next one's start is its runner's time (and exec's)
 #include <algorithm>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <time.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -60,6 +68,15 @@ void WriteBytes(int fd, long count) {
         if (!WriteAll(fd, block.data(), chunk))
             return;
         count -= long(chunk);
+    }
+}
+
+// Writes bytes to path, replacing what it held.
+void WriteWhole(const char* path, const std::string& bytes) {
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        WriteAll(fd, bytes.data(), bytes.size());
+        ::close(fd);
     }
 }
 
@@ -136,6 +153,19 @@ int main(int argc, char** argv) {
                 ::close(fd);
             }
         }
+    }
+    if (const char* environmentFile = std::getenv("FAKE_ENVIRONMENT")) {
+        std::string entries;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            entries += *entry;
+            entries += '\0';
+        }
+        WriteWhole(environmentFile, entries);
+    }
+    if (const char* localeFile = std::getenv("FAKE_LOCALE")) {
+        const char* messages =
+            std::setlocale(LC_ALL, "") ? std::setlocale(LC_MESSAGES, nullptr) : "C";
+        WriteWhole(localeFile, std::string(::nl_langinfo(CODESET)) + " " + messages);
     }
     if (EnvNumber("FAKE_REQUIRE_SIGCHLD_DEFAULT", 0) != 0) {
         struct sigaction current {};
@@ -220,6 +250,8 @@ int main(int argc, char** argv) {
     }
     const long signal = EnvNumber("FAKE_SIGNAL", 0);
     if (signal > 0) {
+        const rlimit noCore{0, 0}; // a crash on purpose leaves no core file behind
+        ::setrlimit(RLIMIT_CORE, &noCore);
         std::signal(int(signal), SIG_DFL);
         std::raise(int(signal));
     }

@@ -36,6 +36,43 @@ void ClearFakeConverterKnobs() {
         ::unsetenv(name.c_str());
 }
 
+namespace {
+
+bool IsLocaleVariable(const std::string& entry) {
+    return entry.rfind("LANG=", 0) == 0 || entry.rfind("LANGUAGE=", 0) == 0 ||
+           entry.rfind("LC_", 0) == 0;
+}
+
+// Unsets every locale variable, and returns them as they were.
+QStringList TakeLocaleVariables() {
+    QStringList found;
+    for (char** variable = environ; *variable; ++variable) {
+        if (IsLocaleVariable(*variable))
+            found << QString::fromLocal8Bit(*variable);
+    }
+    for (const QString& entry : found)
+        qunsetenv(entry.left(entry.indexOf('=')).toLocal8Bit().constData());
+    return found;
+}
+
+void SetVariables(const QStringList& entries) {
+    for (const QString& entry : entries) {
+        const qsizetype equals = entry.indexOf('=');
+        qputenv(entry.left(equals).toLocal8Bit().constData(), entry.mid(equals + 1).toLocal8Bit());
+    }
+}
+
+} // namespace
+
+LocaleVariables::LocaleVariables(const QStringList& variables) : found_(TakeLocaleVariables()) {
+    SetVariables(variables);
+}
+
+LocaleVariables::~LocaleVariables() {
+    TakeLocaleVariables();
+    SetVariables(found_);
+}
+
 void AddHideRows() {
     QTest::addColumn<bool>("hide");
     QTest::newRow("hidden") << true;

@@ -36,6 +36,20 @@ int OpenDescriptorCount();
 // Whether this process has no child, running or waiting to be reaped.
 bool NoChildLeft();
 
+// Sets the locale variables of the environment (LANG, LANGUAGE and LC_*) to exactly the given
+// ones ("NAME=value") for its lifetime, and restores those found on destruction. This process's
+// own locale stays as it was set at its start.
+class LocaleVariables {
+public:
+    explicit LocaleVariables(const QStringList& variables);
+    ~LocaleVariables();
+    LocaleVariables(const LocaleVariables&) = delete;
+    LocaleVariables& operator=(const LocaleVariables&) = delete;
+
+private:
+    QStringList found_;
+};
+
 // A fresh directory that the program takes as its executable's directory for the fixture's
 // lifetime. The settings file and the converter are looked for there.
 class TempExeDir {

@@ -2,7 +2,10 @@
 
 #include "app/line_breaks.h"
 
+#include <QCloseEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 
@@ -16,6 +19,10 @@ constexpr int kMaxLines = 5000;
 // the line is long, and a line that grows with every piece of output would be laid out anew
 // each time: the windows would freeze.
 constexpr int kMaxLineLength = 1000;
+// The size that it has where there is room, and the least that it is made smaller to: a few
+// lines of output stay readable.
+constexpr QSize kSize(720, 420);
+constexpr QSize kMinimumSize(320, 160);
 } // namespace
 
 OutputWindow::OutputWindow(const QString& title) : decoder_(QStringDecoder::Utf8) {
@@ -27,7 +34,7 @@ OutputWindow::OutputWindow(const QString& title) : decoder_(QStringDecoder::Utf8
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setMaximumBlockCount(kMaxLines);
     setUndoRedoEnabled(false);
-    resize(720, 420);
+    resize(kSize);
 }
 
 void OutputWindow::Append(std::string_view bytes) {
@@ -54,6 +61,23 @@ void OutputWindow::Append(std::string_view bytes) {
     end.movePosition(QTextCursor::End);
     end.insertText(broken);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void OutputWindow::ShowBeside(const WindowToAvoid& avoid) {
+    if (!avoid.frame.isEmpty()) {
+        const QScreen* screen = QGuiApplication::screenAt(avoid.frame.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            setGeometry(PlaceBeside(kSize, kMinimumSize, avoid, screen->availableGeometry()));
+    }
+    show();
+}
+
+void OutputWindow::closeEvent(QCloseEvent* event) {
+    QPlainTextEdit::closeEvent(event);
+    if (event->isAccepted())
+        Q_EMIT Closed();
 }
 
 } // namespace app

@@ -10,6 +10,8 @@ std::string WhyNotConverted(const EntryResult& result) {
     case EntryResult::State::Converted:
         break;
     case EntryResult::State::ConverterFailed:
+        if (run.stopped)
+            return kStoppedByClosing;
         if (!run.lastLine.empty())
             return run.lastLine;
         if (run.ending == process::RunOutcome::Ending::NotStarted)

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void listEmptiedWhileTheBatchRuns();
     void entryRemovedWhileTheBatchRunsPassesOverNoOther();
     void closingDuringTheBatchEndsTheProgramAfterIt();
+    void closingAConvertersWindowStopsItAndTheBatchGoesOn();
     void realConverterEndToEnd();
 
 private:
@@ -441,6 +442,34 @@ void TestBatch::closingDuringTheBatchEndsTheProgramAfterIt() {
     QCOMPARE(RecordedRuns(record).size(), size_t(2)); // the batch ran to its end
     QVERIFY(app::Terminated());
     QVERIFY(!Window().isVisible()); // and then the program ended
+}
+
+void TestBatch::closingAConvertersWindowStopsItAndTheBatchGoesOn() {
+    const std::string a = MakePdf(inputDir, "a.pdf");
+    const std::string b = MakePdf(inputDir, "b.pdf");
+    WriteFile(inputDir + "a.djvu", "the user's DjVu");
+    AddFiles({a, b});
+    Controls().CheckBoxHide->setChecked(false);
+    qputenv("FAKE_SLEEP_MS", "600000"); // the first converter would go on for ten minutes
+    bool closed = false;
+    const test_support::ConverterGate gate([&](int run) {
+        if (run != 1)
+            return;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->windowTitle() == QStringLiteral("pdf2djvu"))
+                closed = window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qunsetenv("FAKE_SLEEP_MS");
+    });
+    Generate();
+    QVERIFY(closed);
+    QCOMPARE(RecordedRuns(record).size(), size_t(2));
+    QCOMPARE(ReadFile(inputDir + "a.djvu"), std::string("the user's DjVu"));
+    QCOMPARE(ReadFile(inputDir + "b.djvu"), "FAKE-DJVU " + b + "\n");
+    QCOMPARE(boxes->Shown().size(), size_t(1));
+    QCOMPARE(boxes->Shown()[0].text,
+             "Converted 1 of 2 PDF files. Not converted:\n" + a + ": " + batch::kStoppedByClosing);
+    QVERIFY(test_support::NoChildLeft());
 }
 
 void TestBatch::realConverterEndToEnd() {

@@ -23,6 +23,9 @@ constexpr int kMaxLineLength = 1000;
 // lines of output stay readable.
 constexpr QSize kSize(720, 420);
 constexpr QSize kMinimumSize(320, 160);
+// This window can be resized, and a window manager may give it a larger frame than the fixed
+// window that it must avoid (a resize handle): room for that.
+constexpr QMargins kFrameAllowance(6, 6, 6, 6);
 } // namespace
 
 OutputWindow::OutputWindow(const QString& title) : decoder_(QStringDecoder::Utf8) {
@@ -69,7 +72,9 @@ void OutputWindow::ShowBeside(const WindowToAvoid& avoid) {
         if (!screen)
             screen = QGuiApplication::primaryScreen();
         if (screen)
-            setGeometry(PlaceBeside(kSize, kMinimumSize, avoid, screen->availableGeometry()));
+            setGeometry(PlaceBeside(kSize, kMinimumSize,
+                                    {avoid.frame, avoid.decoration + kFrameAllowance},
+                                    screen->availableGeometry()));
     }
     show();
 }

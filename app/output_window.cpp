@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <algorithm>
 
 namespace app {
 
@@ -23,9 +24,16 @@ constexpr int kMaxLineLength = 1000;
 // lines of output stay readable.
 constexpr QSize kSize(720, 420);
 constexpr QSize kMinimumSize(320, 160);
-// This window can be resized, and a window manager may give it a larger frame than the fixed
-// window that it must avoid (a resize handle): room for that.
-constexpr QMargins kFrameAllowance(6, 6, 6, 6);
+// At least the frame that common window managers give a window that can be resized (a title
+// bar, a resize handle): the avoided window's frame may be smaller (it can't be resized), or
+// not known yet.
+constexpr QMargins kLeastFrame(6, 32, 6, 6);
+
+// The larger of two margins, side by side.
+QMargins Larger(const QMargins& a, const QMargins& b) {
+    return QMargins(std::max(a.left(), b.left()), std::max(a.top(), b.top()),
+                    std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom()));
+}
 } // namespace
 
 OutputWindow::OutputWindow(const QString& title) : decoder_(QStringDecoder::Utf8) {
@@ -71,10 +79,13 @@ void OutputWindow::ShowBeside(const WindowToAvoid& avoid) {
         const QScreen* screen = QGuiApplication::screenAt(avoid.frame.center());
         if (!screen)
             screen = QGuiApplication::primaryScreen();
-        if (screen)
-            setGeometry(PlaceBeside(kSize, kMinimumSize,
-                                    {avoid.frame, avoid.decoration + kFrameAllowance},
-                                    screen->availableGeometry()));
+        if (screen) {
+            // What the avoided window's frame may hold beyond what is known of it.
+            const QMargins unknown = Larger(avoid.decoration, kLeastFrame) - avoid.decoration;
+            const WindowToAvoid placed{avoid.frame.marginsAdded(unknown),
+                                       Larger(avoid.decoration, kLeastFrame)};
+            setGeometry(PlaceBeside(kSize, kMinimumSize, placed, screen->availableGeometry()));
+        }
     }
     show();
 }

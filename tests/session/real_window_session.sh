@@ -117,10 +117,14 @@ frame_of() {
     echo "$((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))"
 }
 unmapped() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+# Searched again until found: a search dies when a window vanishes during it.
+visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+shown() { [ -n "$(visible_window "$1")" ]; }
 x_activate "$main"
 x_click "$main" "${x_button_generate[@]}"
 for run in 1 2; do
-    output=$(x_find_window 60 '^pdf2djvu$')
+    x_wait_for 60 "converter $run's window" shown '^pdf2djvu$'
+    output=$(visible_window '^pdf2djvu$')
     if [ "$run" = 1 ]; then
         active=$(xdotool getactivewindow)
         [ "$active" = "$main" ] || x_fail "the converter's window took the focus from the main window"
@@ -138,7 +142,8 @@ for run in 1 2; do
     xdotool key alt+F4
     x_wait_for 30 "converter $run's window to close" unmapped "$output"
 done
-box=$(x_find_window 120 '^quillmere$')
+x_wait_for 120 "the closing box" shown '^quillmere$'
+box=$(visible_window '^quillmere$')
 while read -r pid; do
     stopped() { ! kill -0 "$1" 2>/dev/null; }
     x_wait_for 30 "converter $pid to be stopped" stopped "$pid"

@@ -1,5 +1,6 @@
 #include "app/error_box.h"
 
+#include "app/abrupt_end.h"
 #include "app/application.h"
 #include "app/message_box.h"
 
@@ -16,6 +17,7 @@ bool boxShowing = false;
 
 void EndAtOnce() {
     constexpr int kKilled = 1;
+    CleanUpForAbruptEnd();
     if (exitHandler) {
         exitHandler(kKilled);
         return;

@@ -19,6 +19,9 @@ case "${1:-}" in
     export QUILLMERE_BUILD_DIR=${QUILLMERE_SANITIZE_BUILD_DIR:-$root/build-sanitize}
     configuration+=(-DQUILLMERE_SANITIZE=ON)
     excluded=(--label-exclude '^(fuzz|style)$')
+    # Leaks of the system's libraries are left out; a stack for every finding of UBSan.
+    export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt
+    export UBSAN_OPTIONS=print_stacktrace=1
     ;;
 *)
     echo "usage: $0 [--sanitize]" >&2

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/message_box.h"
+#include "base/abrupt_end_cleanup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@ bool boxShowing = false;
 
 void EndAtOnce() {
     constexpr int kKilled = 1;
+    base::CleanUpForAbruptEnd();
     if (exitHandler) {
         exitHandler(kKilled);
         return;

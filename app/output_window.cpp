@@ -2,9 +2,13 @@
 
 #include "app/line_breaks.h"
 
+#include <QCloseEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <algorithm>
 
 namespace app {
 
@@ -16,6 +20,20 @@ constexpr int kMaxLines = 5000;
 // the line is long, and a line that grows with every piece of output would be laid out anew
 // each time: the windows would freeze.
 constexpr int kMaxLineLength = 1000;
+// The size that it has where there is room, and the least that it is made smaller to: a few
+// lines of output stay readable.
+constexpr QSize kSize(720, 420);
+constexpr QSize kMinimumSize(320, 160);
+// At least the frame that common window managers give a window that can be resized (a title
+// bar, a resize handle): the avoided window's frame may be smaller (it can't be resized), or
+// not known yet.
+constexpr QMargins kLeastFrame(6, 32, 6, 6);
+
+// The larger of two margins, side by side.
+QMargins Larger(const QMargins& a, const QMargins& b) {
+    return QMargins(std::max(a.left(), b.left()), std::max(a.top(), b.top()),
+                    std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom()));
+}
 } // namespace
 
 OutputWindow::OutputWindow(const QString& title) : decoder_(QStringDecoder::Utf8) {
@@ -27,7 +45,7 @@ OutputWindow::OutputWindow(const QString& title) : decoder_(QStringDecoder::Utf8
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setMaximumBlockCount(kMaxLines);
     setUndoRedoEnabled(false);
-    resize(720, 420);
+    resize(kSize);
 }
 
 void OutputWindow::Append(std::string_view bytes) {
@@ -54,6 +72,28 @@ void OutputWindow::Append(std::string_view bytes) {
     end.movePosition(QTextCursor::End);
     end.insertText(broken);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void OutputWindow::ShowBeside(const WindowToAvoid& avoid) {
+    if (!avoid.frame.isEmpty()) {
+        const QScreen* screen = QGuiApplication::screenAt(avoid.frame.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            // What the avoided window's frame may hold beyond what is known of it.
+            const QMargins unknown = Larger(avoid.decoration, kLeastFrame) - avoid.decoration;
+            const WindowToAvoid placed{avoid.frame.marginsAdded(unknown),
+                                       Larger(avoid.decoration, kLeastFrame)};
+            setGeometry(PlaceBeside(kSize, kMinimumSize, placed, screen->availableGeometry()));
+        }
+    }
+    show();
+}
+
+void OutputWindow::closeEvent(QCloseEvent* event) {
+    QPlainTextEdit::closeEvent(event);
+    if (event->isAccepted())
+        Q_EMIT Closed();
 }
 
 } // namespace app

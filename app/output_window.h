@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/place_beside.h"
+
 #include <QPlainTextEdit>
 #include <QStringDecoder>
 #include <string_view>
@@ -17,6 +19,19 @@ public:
     // Adds bytes of output; a character split between two calls is put together. However the
     // output is cut into lines, adding it costs no more than its length.
     void Append(std::string_view bytes);
+
+    // Shows the window beside the given one, so that this one covers nothing of it (made
+    // smaller where the screen has too little room); with no window given, where the window
+    // manager puts it.
+    void ShowBeside(const WindowToAvoid& avoid);
+
+Q_SIGNALS:
+    // The user closed the window (its close button, Alt+F4): as closing a console ends the
+    // program in it, whoever shows output here stops that program.
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QStringDecoder decoder_;

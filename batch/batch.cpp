@@ -26,7 +26,7 @@ bool IsRegularFile(const std::string& path) {
 Batch::Batch(const std::string& exeDir, const options::ConversionOptions& values)
     : converterPath_(exeDir + "pdf2djvu"), values_(values) {}
 
-void Batch::Convert(const std::string& pdfPath, bool hide) {
+void Batch::Convert(const std::string& pdfPath, bool hide, const app::WindowToAvoid& avoid) {
     if (scratch_.Path().empty()) {
         report_.Add(pdfPath, "no directory for the converter's output could be made: " +
                                  std::string(std::strerror(scratch_.Error())));
@@ -37,8 +37,9 @@ void Batch::Convert(const std::string& pdfPath, bool hide) {
     EntryResult result;
     // The previous PDF's DjVu file is placed as soon as this converter runs, so that copying
     // it to the disk costs no time between two conversions.
-    result.run = RunConverter(converterPath_, ConverterArguments(values_, outputName, pdfPath),
-                              scratch_.Path(), hide, [this] { PlaceWaitingOutput(); });
+    result.run = RunConverter(
+        converterPath_, ConverterArguments(values_, outputName, pdfPath), scratch_.Path(), hide,
+        [this] { PlaceWaitingOutput(); }, avoid);
     PlaceWaitingOutput(); // when this converter could not be started
     if (!result.run.Succeeded()) {
         // What a failed converter wrote is no result.

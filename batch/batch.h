@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/place_beside.h"
 #include "batch/batch_report.h"
 #include "files/scratch_directory.h"
 #include "options/conversion_options.h"
@@ -15,10 +16,11 @@ class Batch {
 public:
     Batch(const std::string& exeDir, const options::ConversionOptions& values);
 
-    // Converts one PDF; hide is taken anew for each. The converter writes the DjVu file into
-    // the scratch directory, and only that of a converter that ended well is placed beside the
+    // Converts one PDF; hide is taken anew for each, and so is the window that a visible
+    // converter's window must leave in sight. The converter writes the DjVu file into the
+    // scratch directory, and only that of a converter that ended well is placed beside the
     // PDF, while the next PDF's converter runs, or by Finish.
-    void Convert(const std::string& pdfPath, bool hide);
+    void Convert(const std::string& pdfPath, bool hide, const app::WindowToAvoid& avoid = {});
 
     // Places the last DjVu file; from here on the report tells of every PDF.
     void Finish();

@@ -12,6 +12,8 @@ std::string WhyNotConverted(const EntryResult& result) {
     case EntryResult::State::Converted:
         break;
     case EntryResult::State::ConverterFailed:
+        if (run.stopped)
+            return kStoppedByClosing;
         // Whatever it said last was said before it was stopped, and is not why.
         if (run.ending == process::RunOutcome::Ending::Signalled)
             return "the converter was stopped by signal " + std::to_string(run.code) + ", " +

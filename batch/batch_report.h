@@ -30,6 +30,10 @@ private:
     std::vector<std::string> keptElsewhere_;
 };
 
+// Why a PDF was not converted when the user closed its converter's window, which stops it.
+inline constexpr const char* kStoppedByClosing =
+    "its converter's window was closed, which stopped the converter";
+
 // The closing message of a batch in which every PDF was converted.
 inline constexpr const char* kAllConvertedMessage =
     "All Convertions done! The djvu files are in the same directories where the pdf are.";

@@ -1,12 +1,19 @@
 #pragma once
 
+#include "base/abrupt_end_cleanup.h"
+#include "base/unique_fd.h"
+
+#include <optional>
 #include <string>
 
 namespace files {
 
 // A private directory (mode 0700) in the system's temporary directory ($TMPDIR, else /tmp), for
 // files that are not yet the user's: the converter writes its output there, never where a file
-// of the user's could lie. It is removed with everything in it when the object goes.
+// of the user's could lie. It is removed with everything in it when the object goes, or when
+// the program ends abruptly. Its owner holds a lock on it for as long as it lives, so that the
+// directories of a program of ours that was killed (kill -9) are known as such and removed by
+// the next one made, and never one that a live program uses.
 class ScratchDirectory {
 public:
     ScratchDirectory();
@@ -20,8 +27,12 @@ public:
     int Error() const { return error_; }
 
 private:
+    void Remove();
+
     std::string path_;
     int error_ = 0;
+    base::UniqueFd lock_; // the directory itself, locked (flock) while it is ours
+    std::optional<base::CleanUpOnAbruptEnd> removeOnAbruptEnd_;
 };
 
 // Moves the file at path to the system's temporary directory under a name of its own, made

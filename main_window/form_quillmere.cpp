@@ -6,6 +6,7 @@
 #include "app/error_box.h"
 #include "app/fit_layout.h"
 #include "app/message_box.h"
+#include "app/place_beside.h"
 #include "app/progress_position.h"
 #include "app/show_in_front.h"
 #include "batch/batch.h"
@@ -203,7 +204,7 @@ void TFormQuillmere::GenerateDjvu() {
     for (int entry = 1; entry <= count; ++entry) {
         if (const QPersistentModelIndex& index = entries[std::size_t(entry - 1)]; index.isValid())
             batch.Convert(EntryPath(list->topLevelItem(index.row())),
-                          ui_->CheckBoxHide->isChecked());
+                          ui_->CheckBoxHide->isChecked(), app::WindowToAvoid::Of(*this));
         app::SetProgressPosition(ui_->ProgressBar, entry);
     }
     batch.Finish();

@@ -1,5 +1,6 @@
 #include "process/run_process.h"
 
+#include "base/abrupt_end_cleanup.h"
 #include "process/child_reaping_guard.h"
 #include "process/converter_environment.h"
 #include "process/exec_in_child.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 #include <cstring>
 
 namespace process {
@@ -38,12 +40,36 @@ RunOutcome OutcomeOf(const QProcess& converter, std::string lastLine) {
 
 // Handles the window messages as they come until the converter has ended, whatever a handler
 // among them does: a handler may end the program's event loop, which would end a nested one.
-void WaitForTheEnd(const QProcess& converter) {
-    while (converter.state() != QProcess::NotRunning)
+// Stops the converter once stopWanted says so; returns whether it did.
+bool WaitForTheEnd(QProcess& converter, const std::function<bool()>& stopWanted = {}) {
+    bool stopping = false;
+    // The windows stay live while a converter that was asked to end takes its time.
+    QTimer killer;
+    killer.setSingleShot(true);
+    QObject::connect(&killer, &QTimer::timeout, &converter, &QProcess::kill);
+    while (converter.state() != QProcess::NotRunning) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!stopping && stopWanted && converter.state() != QProcess::NotRunning && stopWanted()) {
+            stopping = true;
+            converter.terminate();
+            killer.start(kStopBoundMs);
+        }
+    }
     // Waiting here may have taken a wake-up that the event loop around it still needs.
     if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher())
         dispatcher->wakeUp();
+    return stopping;
+}
+
+// Ends the converter now, without processing messages: the program is about to end.
+void StopAtOnce(QProcess& converter) {
+    if (converter.state() == QProcess::NotRunning)
+        return;
+    converter.terminate();
+    if (!converter.waitForFinished(kStopBoundMs)) {
+        converter.kill();
+        converter.waitForFinished();
+    }
 }
 
 } // namespace
@@ -62,6 +88,7 @@ RunOutcome RunProcess(const std::string& programPath, const std::vector<std::str
     converter.setProcessChannelMode(QProcess::MergedChannels);
     converter.setInputChannelMode(QProcess::ForwardedInputChannel);
     converter.setChildProcessModifier(exec.Modifier());
+    const base::CleanUpOnAbruptEnd stopOnAbruptEnd([&converter] { StopAtOnce(converter); });
 
     LastLine lastLine;
     const auto read = [&] {
@@ -85,10 +112,12 @@ RunOutcome RunProcess(const std::string& programPath, const std::vector<std::str
     if (listener.started)
         listener.started();
 
-    WaitForTheEnd(converter);
+    const bool stopped = WaitForTheEnd(converter, listener.stopWanted);
     // What the converter wrote just before it ended has not been handed on yet.
     read();
-    return OutcomeOf(converter, lastLine.Text());
+    RunOutcome outcome = OutcomeOf(converter, lastLine.Text());
+    outcome.stopped = stopped;
+    return outcome;
 }
 
 } // namespace process

@@ -1,6 +1,7 @@
 #include "startup/start_up.h"
 
 #include "about/form_about.h"
+#include "app/abrupt_end_handling.h"
 #include "app/application.h"
 #include "app/error_box.h"
 #include "app/show_in_front.h"
@@ -22,6 +23,7 @@ void DestroyForms() {
 
 int RunProgram(int argc, char** argv) {
     app::Application application(argc, argv);
+    const app::AbruptEndHandling abruptEnd;
     return RunForms();
 }
 

@@ -1,5 +1,6 @@
 // The batch: command lines, output names, and converting real lists with a stand-in converter
 // and with the real pdf2djvu.
+#include "about/form_about.h"
 #include "app/error_box.h"
 #include "app/open_dialog.h"
 #include "batch/batch_report.h"
@@ -78,6 +79,9 @@ private Q_SLOTS:
     void listEmptiedWhileTheBatchRuns();
     void entryRemovedWhileTheBatchRunsPassesOverNoOther();
     void closingDuringTheBatchEndsTheProgramAfterIt();
+    void closingAConvertersWindowStopsItAndTheBatchGoesOn();
+    void handlersDuringARunLeaveTheBatchWhole_data();
+    void handlersDuringARunLeaveTheBatchWhole();
     void realConverterEndToEnd();
     void realConverterSaysWhyAPdfFailed_data();
     void realConverterSaysWhyAPdfFailed();
@@ -493,6 +497,79 @@ void TestBatch::closingDuringTheBatchEndsTheProgramAfterIt() {
     QCOMPARE(RecordedRuns(record).size(), size_t(2)); // the batch ran to its end
     QVERIFY(app::Terminated());
     QVERIFY(!Window().isVisible()); // and then the program ended
+}
+
+void TestBatch::closingAConvertersWindowStopsItAndTheBatchGoesOn() {
+    const std::string a = MakePdf(inputDir, "a.pdf");
+    const std::string b = MakePdf(inputDir, "b.pdf");
+    WriteFile(inputDir + "a.djvu", "the user's DjVu");
+    AddFiles({a, b});
+    Controls().CheckBoxHide->setChecked(false);
+    qputenv("FAKE_SLEEP_MS", "600000"); // the first converter would go on for ten minutes
+    bool closed = false;
+    const test_support::ConverterGate gate([&](int run) {
+        if (run != 1)
+            return;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->windowTitle() == QStringLiteral("pdf2djvu"))
+                closed = window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qunsetenv("FAKE_SLEEP_MS");
+    });
+    Generate();
+    QVERIFY(closed);
+    QCOMPARE(RecordedRuns(record).size(), size_t(2));
+    QCOMPARE(ReadFile(inputDir + "a.djvu"), std::string("the user's DjVu"));
+    QCOMPARE(ReadFile(inputDir + "b.djvu"), "FAKE-DJVU " + b + "\n");
+    QCOMPARE(boxes->Shown().size(), size_t(1));
+    QCOMPARE(boxes->Shown()[0].text,
+             "Converted 1 of 2 PDF files. Not converted:\n" + a + ": " + batch::kStoppedByClosing);
+    QVERIFY(test_support::NoChildLeft());
+}
+
+// What the user can do while a converter runs, each run from inside the batch's wait: none of
+// it deletes or changes what the batch works with.
+void TestBatch::handlersDuringARunLeaveTheBatchWhole_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("About window shown and closed") << "about";
+    QTest::newRow("error box answered OK") << "error";
+    QTest::newRow("Add PDF(s)") << "add";
+    QTest::newRow("Default Settings") << "defaults";
+}
+
+void TestBatch::handlersDuringARunLeaveTheBatchWhole() {
+    QFETCH(QString, action);
+    const std::vector<std::string> pdfs = {MakePdf(inputDir, "a.pdf"), MakePdf(inputDir, "b.pdf")};
+    const std::string added = MakePdf(inputDir, "added.pdf");
+    AddFiles(pdfs);
+    Controls().CheckBoxNoText->setChecked(true);
+    const test_support::ConverterGate gate([&](int run) {
+        if (run != 1)
+            return;
+        if (action == "about") {
+            Controls().ButtonAbout->click();
+            FormAbout->close();
+        } else if (action == "error") {
+            app::HandleError("Something failed");
+        } else if (action == "add") {
+            AddFiles({added});
+        } else {
+            Controls().ButtonSetDefaultSettings->click();
+        }
+    });
+    Generate();
+    const auto runs = RecordedRuns(record);
+    QCOMPARE(runs.size(), size_t(2));
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        QCOMPARE(runs[run][3], pdfs[run]);
+        QCOMPARE(runs[run][5], std::string("--no-text")); // the options as the batch began
+        QCOMPARE(ReadFile(inputDir + (run == 0 ? "a.djvu" : "b.djvu")),
+                 "FAKE-DJVU " + pdfs[run] + "\n");
+    }
+    QCOMPARE(boxes->Shown().back().text, std::string(batch::kAllConvertedMessage));
+    QCOMPARE(Controls().ListViewPDF->topLevelItemCount(), action == "add" ? 3 : 2);
+    QVERIFY(FormAbout && !FormAbout->isVisible());
+    QVERIFY(test_support::NoChildLeft());
 }
 
 void TestBatch::realConverterEndToEnd() {

@@ -7,6 +7,7 @@
 #include "tests/support/test_support.h"
 
 #include <QApplication>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -71,6 +72,41 @@ private Q_SLOTS:
         QVERIFY(seen[0].visible);
         QVERIFY(seen[0].readOnly);
         QVERIFY(seen[0].text.contains(QStringLiteral("page 1 of 3")));
+    }
+
+    // Closing the window while the converter runs stops the converter, as closing a console
+    // ends the program in it: asked to end first, killed when it does not.
+    void closingTheWindowStopsTheConverter_data() {
+        QTest::addColumn<bool>("ignoresTheRequest");
+        QTest::addColumn<int>("endingSignal");
+        QTest::newRow("ends when asked") << false << int(SIGTERM);
+        QTest::newRow("ignores the request") << true << int(SIGKILL);
+    }
+    void closingTheWindowStopsTheConverter() {
+        QFETCH(bool, ignoresTheRequest);
+        QFETCH(int, endingSignal);
+        qputenv("FAKE_STDOUT_TEXT", "page 1 of 3\n");
+        qputenv("FAKE_SLEEP_MS", "600000"); // left alone, it would go on for ten minutes
+        if (ignoresTheRequest)
+            qputenv("FAKE_IGNORE_TERM", "1");
+        bool closed = false;
+        const test_support::ConverterGate gate([&closed](int) {
+            const auto windows = OutputWindows();
+            if (windows.size() != 1)
+                return;
+            closed = windows.front()->close();
+            // Gone at once, as the window goes with the next processing of events.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        const process::RunOutcome outcome =
+            batch::RunConverter(test_support::FakeConverterPath(), {"pdf2djvu"}, {}, false);
+        QVERIFY(closed);
+        QVERIFY(outcome.stopped);
+        QVERIFY(!outcome.Succeeded());
+        QCOMPARE(outcome.ending, process::RunOutcome::Ending::Signalled);
+        QCOMPARE(outcome.code, endingSignal);
+        QVERIFY(test_support::NoChildLeft());
+        QVERIFY(boxes_->Shown().empty());
     }
 
     void failedStartIsToldOnlyWhenVisible_data() { test_support::AddHideRows(); }

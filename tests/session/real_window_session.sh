@@ -6,7 +6,9 @@
 #
 # It starts a copy of the program in a fresh directory (so that the settings file lands there)
 # with arguments that the program must ignore, adds two PDFs through the real file dialog by typing their names, presses "Generate DJVU",
-# answers the closing box, checks both DjVu files with DjVuLibre's tools, shows the About window
+# answers the closing box, checks both DjVu files with DjVuLibre's tools, runs a batch whose
+# converters' windows must stand beside the main window and stop their converters when closed,
+# shows the About window
 # twice and once after minimising it, closes the main window through the window manager and
 # checks the exit status and the settings file.
 # Exit 77 (skipped) only when Xvfb or pdf2djvu is missing; any other shortfall fails.
@@ -90,6 +92,68 @@ for name in first second; do
     [ "$pages" = 1 ] || x_fail "$djvu has '$pages' pages, expected 1"
     [ ! -e "$x_work/exe/$name.djvu" ] || x_fail "$name.djvu was left in the program's directory"
 done
+
+# --- a visible converter's window: beside the main window, and closing it stops the converter --
+step "each converter's window stands beside the main window, inside the screen, not in front"
+# A stand-in that converts until it is stopped, and notes its process id.
+cat >"$x_work/endless-converter" <<SH
+#!/bin/sh
+echo \$\$ >>"$x_work/converter-pids"
+echo "converting until stopped"
+exec sleep 600
+SH
+chmod +x "$x_work/endless-converter"
+ln -sf "$x_work/endless-converter" "$x_work/exe/pdf2djvu"
+# frame_of WINDOW: "left top right bottom" of the window with its frame, in screen pixels.
+frame_of() {
+    local info x y w h extents l r t b
+    info=$(xwininfo -id "$1")
+    x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+    IFS=, read -r l r t b <<<"${extents:-0,0,0,0}"
+    echo "$((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))"
+}
+unmapped() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+# Searched again until found: a search dies when a window vanishes during it.
+visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+shown() { [ -n "$(visible_window "$1")" ]; }
+x_activate "$main"
+x_click "$main" "${x_button_generate[@]}"
+for run in 1 2; do
+    x_wait_for 60 "converter $run's window" shown '^pdf2djvu$'
+    output=$(visible_window '^pdf2djvu$')
+    if [ "$run" = 1 ]; then
+        active=$(xdotool getactivewindow)
+        [ "$active" = "$main" ] || x_fail "the converter's window took the focus from the main window"
+    fi
+    read -r ml mt mr mb <<<"$(frame_of "$main")"
+    read -r ol ot or ob <<<"$(frame_of "$output")"
+    if [ "$ol" -lt "$mr" ] && [ "$ml" -lt "$or" ] && [ "$ot" -lt "$mb" ] && [ "$mt" -lt "$ob" ]; then
+        x_fail "the converter's window ($ol,$ot)-($or,$ob) covers the main window ($ml,$mt)-($mr,$mb)"
+    fi
+    if [ "$ol" -lt 0 ] || [ "$ot" -lt 0 ] || [ "$or" -gt 1280 ] || [ "$ob" -gt 1024 ]; then
+        x_fail "the converter's window ($ol,$ot)-($or,$ob) is not inside the screen"
+    fi
+    step "closing converter $run's window (Alt+F4) stops it; the batch goes on"
+    x_activate "$output"
+    xdotool key alt+F4
+    x_wait_for 30 "converter $run's window to close" unmapped "$output"
+done
+x_wait_for 120 "the closing box" shown '^quillmere$'
+box=$(visible_window '^quillmere$')
+while read -r pid; do
+    stopped() { ! kill -0 "$1" 2>/dev/null; }
+    x_wait_for 30 "converter $pid to be stopped" stopped "$pid"
+done <"$x_work/converter-pids"
+[ "$(wc -l <"$x_work/converter-pids")" -eq 2 ] || x_fail "not one converter for each PDF"
+kill -0 "$x_program_pid" 2>/dev/null || x_fail "the program ended"
+x_activate "$box"
+xdotool key Return
+x_wait_for 30 "the closing box to close" x_window_gone '^quillmere$'
+ln -sf "$converter" "$x_work/exe/pdf2djvu"
 
 step "showing the About window twice: it stands in the same place both times"
 about_position() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9]*,[0-9]*\).*/\1/p'; }

@@ -21,6 +21,8 @@
 //   FAKE_ENVIRONMENT=file  write the environment to file, each entry NUL-terminated
 //   FAKE_LOCALE=file       take the locale from the environment, as a program does, and write
 //                          "CODESET MESSAGES" to file: its character set and its messages' locale
+//   FAKE_PID=file          write its process id and a line end to file first
+//   FAKE_IGNORE_TERM=1     ignore SIGTERM, so that only SIGKILL ends it
 //   FAKE_TIMES=file        append "start NS" to file on entering main and "end NS" on exiting
 //                          normally, NS in CLOCK_MONOTONIC nanoseconds: what lies between one
 //                          run's end and the next one's start is its runner's time (and exec's)
@@ -124,6 +126,16 @@ void RecordDescriptors(const char* path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const char* pidFile = std::getenv("FAKE_PID")) {
+        const std::string line = std::to_string(::getpid()) + "\n";
+        const int fd = ::open(pidFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            WriteAll(fd, line.data(), line.size());
+            ::close(fd);
+        }
+    }
+    if (EnvNumber("FAKE_IGNORE_TERM", 0) != 0)
+        std::signal(SIGTERM, SIG_IGN);
     if (const char* times = std::getenv("FAKE_TIMES")) {
         AppendTime(times, "start");
         std::atexit(AppendEndTime);

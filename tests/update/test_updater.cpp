@@ -1,5 +1,5 @@
-#include "base/app_error.h"
 #include "app/shell.h"
+#include "base/app_error.h"
 #include "tests/support/test_support.h"
 #include "tests/update/fake_resolver.h"
 #include "tests/update/scripted_http_server.h"

@@ -10,7 +10,6 @@ namespace app {
 
 namespace {
 std::optional<std::string> exeNameOverride;
-bool terminated = false;
 
 // QApplication keeps referring to its argc and argv for as long as it lives.
 char fallbackName[] = "quillmere";
@@ -57,20 +56,9 @@ void ProcessMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void Terminate() {
-    terminated = true;
-}
-
-bool Terminated() {
-    return terminated;
-}
-
 namespace testing {
 void SetExeName(const std::string& path) {
     exeNameOverride = path;
-}
-void ResetTerminated() {
-    terminated = false;
 }
 } // namespace testing
 

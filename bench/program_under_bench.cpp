@@ -4,9 +4,9 @@
 #include "app/message_box.h"
 #include "app/open_dialog.h"
 #include "batch/batch_report.h"
-#include "main_window/form_quillmere.h"
+#include "main_window/main_window.h"
 #include "startup/start_up.h"
-#include "ui_form_quillmere.h"
+#include "ui_main_window.h"
 
 #include <QGuiApplication>
 #include <unistd.h>
@@ -34,7 +34,7 @@ ProgramUnderBench::~ProgramUnderBench() {
 
 void ProgramUnderBench::AddFiles(const std::vector<std::string>& files) {
     app::testing::SetFileDialogHandler([files](const app::OpenDialog&) { return files; });
-    FormQuillmere->Controls().ButtonAddPdf->click();
+    FormQuillmere->Controls().addPdfButton->click();
     app::testing::SetFileDialogHandler(nullptr);
 }
 
@@ -46,9 +46,9 @@ double ProgramUnderBench::RunBatch(bool hide, const std::function<void()>& onClo
         shown.push_back(request.text);
         return int(app::ButtonOk);
     });
-    FormQuillmere->Controls().CheckBoxHide->setChecked(hide);
+    FormQuillmere->Controls().hideOutputCheckBox->setChecked(hide);
     const Clock::time_point start = Clock::now();
-    FormQuillmere->Controls().ButtonGenerateDJVU->click();
+    FormQuillmere->Controls().generateButton->click();
     const double seconds = SecondsSince(start);
     app::testing::SetBoxHandler(nullptr);
     if (shown.size() != 1 || shown.front() != batch::kAllConvertedMessage)

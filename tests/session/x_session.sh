@@ -126,23 +126,63 @@ XML
 # x_window_manager_ready: true once a window manager has announced itself on the display.
 x_window_manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
-# x_find_window SECONDS NAME_REGEX: prints the id of the visible window of that name once it
-# is mapped; fails when none is within SECONDS.
-x_find_window() {
-    local id
-    id=$(timeout "$1" xdotool search --sync --onlyvisible --name "$2" 2>/dev/null | head -n 1) ||
-        true
-    [ -n "$id" ] || x_fail "no visible window named /$2/ within $1 s"
-    echo "$id"
+# x_search NAME_REGEX: one search of the visible windows of that name; prints their ids, none
+# when there is none. Fails when the search itself died: xdotool (up to Debian 12's) ends with an
+# X error (BadWindow) when any window goes away while it reads that window's name or state, an
+# output window between two PDFs for one, and its empty answer then says nothing of the windows
+# searched for. Its error is kept for the message of a search that never ends.
+x_search() {
+    local ids status=0
+    ids=$(xdotool search --onlyvisible --name "$1" 2>"$x_work/xdotool-search.err") || status=$?
+    if [ $status -ne 0 ] && [ -s "$x_work/xdotool-search.err" ]; then
+        return 1
+    fi
+    [ -z "$ids" ] || echo "$ids"
 }
 
-# x_window_gone NAME_REGEX: true when no visible window has that name.
-x_window_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+# x_last_search_error: the first line of the last search's error, for a message.
+x_last_search_error() { head -n 1 "$x_work/xdotool-search.err" 2>/dev/null || true; }
 
-# x_activate WINDOW: gives the window the keyboard focus through the window manager.
+# x_find_window SECONDS NAME_REGEX: prints the id of the visible window of that name once it
+# is mapped; fails when none is within SECONDS. It polls rather than leaving the wait to
+# xdotool (--sync): a search that died on a vanished window is searched again.
+x_find_window() {
+    local deadline=$((SECONDS + $1)) ids
+    while :; do
+        if ids=$(x_search "$2") && [ -n "$ids" ]; then
+            echo "${ids%%$'\n'*}"
+            return 0
+        fi
+        [ $SECONDS -lt $deadline ] ||
+            x_fail "no visible window named /$2/ within $1 s (last search: $(x_last_search_error))"
+        sleep 0.1
+    done
+}
+
+# x_window_gone NAME_REGEX: true when a search that ran to its end found no visible window of
+# that name; a search that died on another window's going proves nothing.
+x_window_gone() {
+    local ids
+    ids=$(x_search "$1") && [ -z "$ids" ]
+}
+
+# x_active WINDOW: true when the window manager names WINDOW as the active window.
+x_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# x_activate WINDOW: gives the window the keyboard focus through the window manager. The request
+# is sent again every 2 s until the window is active: a request that reaches the window manager
+# while it is busy with another window's coming or going can be lost, and xdotool's own wait
+# (--sync) would then wait for nothing.
 x_activate() {
-    timeout 20 xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
-        x_fail "the window manager did not activate window $1"
+    local deadline=$((SECONDS + 20)) _
+    until x_active "$1"; do
+        [ $SECONDS -lt $deadline ] || x_fail "the window manager did not activate window $1"
+        xdotool windowactivate "$1" >/dev/null 2>&1 || true
+        for _ in $(seq 20); do
+            x_active "$1" && return 0
+            sleep 0.1
+        done
+    done
 }
 
 # x_click WINDOW X Y: a left click at a point of the window's client area.

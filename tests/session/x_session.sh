@@ -170,9 +170,9 @@ x_window_gone() {
 x_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
 # x_activate WINDOW: gives the window the keyboard focus through the window manager. The request
-# is sent again every 2 s until the window is active: a request that reaches the window manager
-# while it is busy with another window's coming or going can be lost, and xdotool's own wait
-# (--sync) would then wait for nothing.
+# is sent again every 2 s until the window is active, rather than waited for once (xdotool's
+# --sync): when a window that comes or goes meanwhile takes the focus, as openbox gives it to a
+# new window, that costs a retry, not the run.
 x_activate() {
     local deadline=$((SECONDS + 20)) _
     until x_active "$1"; do

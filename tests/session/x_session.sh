@@ -89,11 +89,14 @@ x_private_home() {
 }
 
 # x_start_display [WIDTHxHEIGHT]: starts Xvfb on the first free display and exports DISPLAY.
+# Without auto-repeat (-r): xdotool presses and releases each typed key in two steps, and on a
+# loaded machine it can be held up between them for longer than the repeat delay (660 ms), which
+# would type the key again into a path or a file name.
 x_start_display() {
     local size=${1:-1280x1024}
     mkdir -p "$x_work/logs"
     rm -f "$x_work/display"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -r -nolisten tcp -noreset \
         3>"$x_work/display" >"$x_work/logs/xvfb.log" 2>&1 &
     x_pids+=($!)
     x_wait_for 30 "Xvfb to accept connections" grep -q '^[0-9]' "$x_work/display"

@@ -72,31 +72,56 @@ void Fail(const std::string& message) {
 
 namespace {
 
-void PrintCells(const std::string& figure, const std::string& median, const std::string& goal,
-                const std::string& met, const std::string& detail) {
-    std::printf("| %-40s | %-16s | %-10s | %-4s | %s |\n", figure.c_str(), median.c_str(),
-                goal.c_str(), met.c_str(), detail.c_str());
+void PrintCells(const std::string& figure, const std::string& value, const std::string& runs,
+                const std::string& goal, const std::string& met, const std::string& detail) {
+    std::printf("| %-62s | %-10s | %-16s | %-10s | %-11s | %s |\n", figure.c_str(), value.c_str(),
+                runs.c_str(), goal.c_str(), met.c_str(), detail.c_str());
     std::fflush(stdout);
+}
+
+std::string Goal(const Measure& measure) {
+    if (measure.goal <= 0)
+        return "-";
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "<= %g", measure.goal);
+    return limit + measure.unit;
+}
+
+bool Meets(double value, const Measure& measure) {
+    return value <= measure.goal;
 }
 
 } // namespace
 
 void PrintHeader() {
-    PrintCells("Figure", "Median", "Goal", "Met", "Measured side by side");
-    PrintCells(std::string(40, '-'), std::string(16, '-'), std::string(10, '-'), "----",
-               std::string(20, '-'));
+    PrintCells("Figure (what the number is)", "Median", "Runs: low - high", "Goal", "Met",
+               "Measured side by side");
+    PrintCells(std::string(62, '-'), std::string(10, '-'), std::string(16, '-'),
+               std::string(10, '-'), std::string(11, '-'), std::string(20, '-'));
 }
 
 void PrintRow(const std::string& figure, double median, const Measure& measure,
               const std::string& detail) {
-    std::string goal = "-", met = "-";
+    const std::string met = measure.goal > 0 ? (Meets(median, measure) ? "yes" : "NO") : "-";
+    PrintCells(figure, Fixed(median, measure.decimals) + measure.unit, "one run", Goal(measure),
+               met, detail);
+}
+
+void PrintRunsRow(const std::string& figure, const std::vector<double>& runs,
+                  const Measure& measure, const std::string& detail) {
+    const double median = Median(runs);
+    std::string met = "-";
     if (measure.goal > 0) {
-        char limit[32];
-        std::snprintf(limit, sizeof limit, "<= %g", measure.goal);
-        goal = limit + measure.unit;
-        met = median <= measure.goal ? "yes" : "NO";
+        const auto metIn = std::count_if(runs.begin(), runs.end(),
+                                         [&](double run) { return Meets(run, measure); });
+        met = std::string(Meets(median, measure) ? "yes" : "NO") + ", " + std::to_string(metIn) +
+              "/" + std::to_string(runs.size());
     }
-    PrintCells(figure, Fixed(median, measure.decimals) + measure.unit, goal, met, detail);
+    PrintCells(figure, Fixed(median, measure.decimals) + measure.unit,
+               Fixed(Quantile(runs, 0), measure.decimals) + " - " +
+                   Fixed(Quantile(runs, 1), measure.decimals) + " (" + std::to_string(runs.size()) +
+                   ")",
+               Goal(measure), met, detail);
 }
 
 std::string Fixed(double value, int decimals) {

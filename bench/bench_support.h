@@ -66,10 +66,17 @@ struct Measure {
     double goal = 0;
 };
 
-// One row of the table: the figure, its median, the goal and whether it is met ("yes", "NO", or
-// "-" when there is no goal), and what was measured side by side.
+// One row of the table for a figure measured in one run: its median, the goal and whether it
+// is met ("yes", "NO", or "-" when there is no goal), and what was measured side by side.
 void PrintRow(const std::string& figure, double median, const Measure& measure,
               const std::string& detail);
+
+// One row for a figure measured in several runs, each giving one value of it: the median of
+// the runs' values, their lowest and highest, whether the median meets the goal and in how many
+// runs it was met, and what was measured side by side.
+void PrintRunsRow(const std::string& figure, const std::vector<double>& runs,
+                  const Measure& measure, const std::string& detail);
+
 // The table's header, printed once before the first row.
 void PrintHeader();
 

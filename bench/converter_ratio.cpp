@@ -1,12 +1,13 @@
 #include "bench/bench_support.h"
 #include "bench/converters.h"
 #include "bench/figures.h"
+#include "bench/fresh_runs.h"
 #include "bench/plain_loop.h"
 #include "bench/program_under_bench.h"
 
 namespace bench {
 
-void ConverterRatio(const ConverterRatioFigure& figure, int pairs) {
+void ConverterRatioRun(const ConverterRatioFigure& figure, int pairs) {
     const TempDir inputs;
     const std::vector<std::string> pdfs =
         WritePdfs(inputs.Dir(), figure.pdfs, figure.minPages, figure.maxPages);
@@ -38,10 +39,24 @@ void ConverterRatio(const ConverterRatioFigure& figure, int pairs) {
     std::vector<double> ratios;
     for (std::size_t pair = 0; pair < batch.size(); ++pair)
         ratios.push_back(batch[pair] / loop[pair]);
-    PrintRow(figure.row, Median(ratios), {3, " x", figure.goal},
-             "batch " + Fixed(Median(batch), 3) + " s vs loop " + Fixed(Median(loop), 3) +
-                 " s for " + std::to_string(figure.pdfs) + " PDFs; pair ratios " +
-                 Spread(ratios, 3) + "; " + std::to_string(pairs) + " pairs");
+    PrintSamples({{"ratio", ratios}, {"batch", batch}, {"loop", loop}});
+}
+
+void ConverterRatio(const ConverterRatioFigure& figure, Repeats repeats) {
+    std::vector<Samples> runs;
+    std::vector<double> runRatios;
+    for (int run = 0; run < repeats.runs; ++run) {
+        runs.push_back(RunFresh({figure.name, "--run", std::to_string(repeats.rounds)}));
+        runRatios.push_back(Median(runs.back().at("ratio")));
+    }
+    const std::vector<double> ratios = Pooled(runs, "ratio");
+    PrintRunsRow(figure.row, runRatios, {3, " x", figure.goal},
+                 "each run's median of its pairs' ratios; batch to the closing box " +
+                     Fixed(Median(Pooled(runs, "batch")), 3) + " s vs loop " +
+                     Fixed(Median(Pooled(runs, "loop")), 3) + " s for " +
+                     std::to_string(figure.pdfs) + " PDFs (medians of all pairs); all pairs' " +
+                     "ratios " + Spread(ratios, 3) + "; " + std::to_string(repeats.runs) +
+                     " runs x " + std::to_string(repeats.rounds) + " pairs");
 }
 
 } // namespace bench

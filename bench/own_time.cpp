@@ -1,6 +1,7 @@
 #include "bench/bench_support.h"
 #include "bench/converters.h"
 #include "bench/figures.h"
+#include "bench/fresh_runs.h"
 #include "bench/plain_loop.h"
 #include "bench/program_under_bench.h"
 
@@ -46,20 +47,29 @@ std::vector<double> GapsMs(const std::string& path) {
     return gaps;
 }
 
-void PrintOwnTime(const std::string& row, double goalMs, const std::vector<double>& program,
-                  const std::vector<double>& loop, int rounds) {
-    PrintRow(row, Median(program) - Median(loop), {2, " ms", goalMs},
-             "converter's end to next start: program " + Fixed(Median(program), 2) +
-                 " ms vs spawn+wait loop " + Fixed(Median(loop), 2) + " ms (medians; 90th " +
-                 "percentiles " + Fixed(Quantile(program, 0.9), 2) + " and " +
-                 Fixed(Quantile(loop, 0.9), 2) + " ms); " + std::to_string(rounds) + " x " +
-                 std::to_string(kEntries) + " entries, stand-in converter silent " + kRunMs +
-                 " ms");
+// One row: each run's figure is the difference of the medians of its pooled gaps.
+void PrintOwnTime(const std::string& mode, double goalMs, const std::vector<Samples>& runs,
+                  Repeats repeats) {
+    std::vector<double> differences;
+    for (const Samples& run : runs)
+        differences.push_back(Median(run.at(mode + "-program")) - Median(run.at(mode + "-loop")));
+    const std::vector<double> program = Pooled(runs, mode + "-program");
+    const std::vector<double> loop = Pooled(runs, mode + "-loop");
+    PrintRunsRow(
+        "Own time per PDF over the plain loop (difference), " + mode, differences,
+        {2, " ms", goalMs},
+        std::string("each run's median gap from a converter's end to the next one's start in the "
+                    "program, less that in a spawn+wait loop; all gaps: program ") +
+            Fixed(Median(program), 2) + " ms vs loop " + Fixed(Median(loop), 2) +
+            " ms (medians; 90th percentiles " + Fixed(Quantile(program, 0.9), 2) + " and " +
+            Fixed(Quantile(loop, 0.9), 2) + " ms); " + std::to_string(repeats.runs) + " runs x " +
+            std::to_string(repeats.rounds) + " x " + std::to_string(kEntries) +
+            " entries, stand-in converter silent " + kRunMs + " ms");
 }
 
 } // namespace
 
-void OwnTimePerPdf(int rounds) {
+void OwnTimePerPdfRun(int rounds) {
     ResetStandIn();
     const TempDir inputs;
     const std::vector<std::string> pdfs = WritePdfs(inputs.Dir(), kEntries);
@@ -96,8 +106,18 @@ void OwnTimePerPdf(int rounds) {
     measure(true, hiddenProgram, hiddenLoop);
     measure(false, visibleProgram, visibleLoop);
     ResetStandIn();
-    PrintOwnTime("Own time per PDF, hidden", 1.5, hiddenProgram, hiddenLoop, rounds);
-    PrintOwnTime("Own time per PDF, visible", 0, visibleProgram, visibleLoop, rounds);
+    PrintSamples({{"hidden-program", hiddenProgram},
+                  {"hidden-loop", hiddenLoop},
+                  {"visible-program", visibleProgram},
+                  {"visible-loop", visibleLoop}});
+}
+
+void OwnTimePerPdf(Repeats repeats) {
+    std::vector<Samples> runs;
+    for (int run = 0; run < repeats.runs; ++run)
+        runs.push_back(RunFresh({"own-time", "--run", std::to_string(repeats.rounds)}));
+    PrintOwnTime("hidden", 1.5, runs, repeats);
+    PrintOwnTime("visible", 0, runs, repeats);
 }
 
 } // namespace bench

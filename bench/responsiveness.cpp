@@ -12,7 +12,8 @@ namespace bench {
 namespace {
 
 // One batch of one entry whose converter is silent for 2 s: the largest gap, in milliseconds,
-// between two ticks of a 10 ms timer on the GUI thread, from the click to the closing box.
+// between two ticks of a 10 ms timer on the GUI thread, from the click to the closing box on
+// the screen.
 double LargestGap(ProgramUnderBench& program, bool hide) {
     std::vector<Clock::time_point> ticks;
     bool recording = true;
@@ -37,10 +38,12 @@ double LargestGap(ProgramUnderBench& program, bool hide) {
     return largest;
 }
 
-void PrintGaps(const std::string& figure, const std::vector<double>& gaps) {
-    PrintRow(figure, Median(gaps), {1, " ms", 25},
-             "10 ms timer, converter silent 2 s; the runs' largest gaps " + Spread(gaps, 1) + "; " +
-                 std::to_string(gaps.size()) + " runs");
+void PrintGaps(const std::string& mode, const std::vector<double>& gaps) {
+    PrintRunsRow("Responsiveness, " + mode + ": largest gap between 10 ms timer ticks", gaps,
+                 {1, " ms", 25},
+                 "each run is one batch, the click to the closing box on the screen, its "
+                 "converter silent 2 s; the runs' largest gaps " +
+                     Spread(gaps, 1) + "; " + std::to_string(gaps.size()) + " runs");
 }
 
 } // namespace
@@ -56,8 +59,8 @@ void Responsiveness(int runs) {
     Rotated(runs, {[&] { hidden.push_back(LargestGap(program, true)); },
                    [&] { visible.push_back(LargestGap(program, false)); }});
     ResetStandIn();
-    PrintGaps("Responsiveness, hidden (largest gap)", hidden);
-    PrintGaps("Responsiveness, visible (largest gap)", visible);
+    PrintGaps("hidden", hidden);
+    PrintGaps("visible", visible);
 }
 
 } // namespace bench

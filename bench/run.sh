@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and prints one table: every figure measured side by side with its
-# yardstick in this run, alternating which side goes first, the median quoted. The figures run
-# on a private Xvfb display with the openbox window manager.
+# yardstick, alternating which side goes first; a figure with a goal in several runs, each in a
+# fresh process, its runs' median quoted with their lowest and highest. The figures run on a
+# private Xvfb display with the openbox window manager.
 #
-#   bash bench/run.sh            the full run, about 10 minutes: the figures to quote
-#   bash bench/run.sh --quick    a few rounds of each, about 3 minutes: to try a change
+#   bash bench/run.sh            the full run, about 15 minutes: the figures to quote
+#   bash bench/run.sh --quick    two short runs of each, about 6 minutes: to try a change
 #
 # Builds into build-bench/ (or $QUILLMERE_BENCH_BUILD_DIR); installs what is missing from
 # Debian's packages first, as scripts/test.sh does.

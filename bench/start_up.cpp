@@ -1,5 +1,6 @@
 #include "bench/bench_support.h"
 #include "bench/figures.h"
+#include "bench/fresh_runs.h"
 #include "bench/time_to_map.h"
 
 #include <filesystem>
@@ -14,7 +15,7 @@ constexpr char kMinimalTitle[] = "Minimal window";
 constexpr double kTimeoutSeconds = 60;
 } // namespace
 
-void StartUp(const std::string& program, const std::string& minimalWindow, int rounds) {
+void StartUpRun(const std::string& program, const std::string& minimalWindow, int rounds) {
     // A copy in a directory of its own: no settings file of an earlier run is read.
     const TempDir exeDir;
     const std::string copy = exeDir.Dir() + "quillmere";
@@ -50,11 +51,30 @@ void StartUp(const std::string& program, const std::string& minimalWindow, int r
         ratios.push_back(programMs[round] / textMs[round]);
         emptyRatios.push_back(programMs[round] / emptyMs[round]);
     }
-    PrintRow("Start-up to window mapped (Xvfb)", Median(ratios), {2, " x", 1.15},
-             "program " + Fixed(Median(programMs), 0) + " ms vs one-label Qt window " +
-                 Fixed(Median(textMs), 0) + " ms; round ratios " + Spread(ratios, 2) +
-                 "; empty Qt window " + Fixed(Median(emptyMs), 0) + " ms (program / empty " +
-                 Fixed(Median(emptyRatios), 2) + " x); " + std::to_string(rounds) + " rounds");
+    PrintSamples({{"ratio", ratios},
+                  {"empty-ratio", emptyRatios},
+                  {"program", programMs},
+                  {"text", textMs},
+                  {"empty", emptyMs}});
+}
+
+void StartUp(Repeats repeats) {
+    std::vector<Samples> runs;
+    std::vector<double> runRatios;
+    for (int run = 0; run < repeats.runs; ++run) {
+        runs.push_back(RunFresh({"startup", "--run", std::to_string(repeats.rounds)}));
+        runRatios.push_back(Median(runs.back().at("ratio")));
+    }
+    PrintRunsRow("Start-up to window mapped: program / one-label Qt window (ratio)", runRatios,
+                 {2, " x", 1.15},
+                 "each run's median of its rounds' ratios; all rounds: program " +
+                     Fixed(Median(Pooled(runs, "program")), 0) + " ms vs one-label window " +
+                     Fixed(Median(Pooled(runs, "text")), 0) + " ms (medians), round ratios " +
+                     Spread(Pooled(runs, "ratio"), 2) + "; empty Qt window " +
+                     Fixed(Median(Pooled(runs, "empty")), 0) + " ms (program / empty " +
+                     Fixed(Median(Pooled(runs, "empty-ratio")), 2) + " x); " +
+                     std::to_string(repeats.runs) + " runs x " + std::to_string(repeats.rounds) +
+                     " rounds, Xvfb and openbox");
 }
 
 } // namespace bench

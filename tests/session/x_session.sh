@@ -89,11 +89,14 @@ x_private_home() {
 }
 
 # x_start_display [WIDTHxHEIGHT]: starts Xvfb on the first free display and exports DISPLAY.
+# Without auto-repeat (-r): xdotool presses and releases each typed key in two steps, and on a
+# loaded machine it can be held up between them for longer than the repeat delay (660 ms), which
+# would type the key again into a path or a file name.
 x_start_display() {
     local size=${1:-1280x1024}
     mkdir -p "$x_work/logs"
     rm -f "$x_work/display"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -r -nolisten tcp -noreset \
         3>"$x_work/display" >"$x_work/logs/xvfb.log" 2>&1 &
     x_pids+=($!)
     x_wait_for 30 "Xvfb to accept connections" grep -q '^[0-9]' "$x_work/display"
@@ -126,23 +129,63 @@ XML
 # x_window_manager_ready: true once a window manager has announced itself on the display.
 x_window_manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
-# x_find_window SECONDS NAME_REGEX: prints the id of the visible window of that name once it
-# is mapped; fails when none is within SECONDS.
-x_find_window() {
-    local id
-    id=$(timeout "$1" xdotool search --sync --onlyvisible --name "$2" 2>/dev/null | head -n 1) ||
-        true
-    [ -n "$id" ] || x_fail "no visible window named /$2/ within $1 s"
-    echo "$id"
+# x_search NAME_REGEX: one search of the visible windows of that name; prints their ids, none
+# when there is none. Fails when the search itself died: xdotool (up to Debian 12's) ends with an
+# X error (BadWindow) when any window goes away while it reads that window's name or state, an
+# output window between two PDFs for one, and its empty answer then says nothing of the windows
+# searched for. Its error is kept for the message of a search that never ends.
+x_search() {
+    local ids status=0
+    ids=$(xdotool search --onlyvisible --name "$1" 2>"$x_work/xdotool-search.err") || status=$?
+    if [ $status -ne 0 ] && [ -s "$x_work/xdotool-search.err" ]; then
+        return 1
+    fi
+    [ -z "$ids" ] || echo "$ids"
 }
 
-# x_window_gone NAME_REGEX: true when no visible window has that name.
-x_window_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+# x_last_search_error: the first line of the last search's error, for a message.
+x_last_search_error() { head -n 1 "$x_work/xdotool-search.err" 2>/dev/null || true; }
 
-# x_activate WINDOW: gives the window the keyboard focus through the window manager.
+# x_find_window SECONDS NAME_REGEX: prints the id of the visible window of that name once it
+# is mapped; fails when none is within SECONDS. It polls rather than leaving the wait to
+# xdotool (--sync): a search that died on a vanished window is searched again.
+x_find_window() {
+    local deadline=$((SECONDS + $1)) ids
+    while :; do
+        if ids=$(x_search "$2") && [ -n "$ids" ]; then
+            echo "${ids%%$'\n'*}"
+            return 0
+        fi
+        [ $SECONDS -lt $deadline ] ||
+            x_fail "no visible window named /$2/ within $1 s (last search: $(x_last_search_error))"
+        sleep 0.1
+    done
+}
+
+# x_window_gone NAME_REGEX: true when a search that ran to its end found no visible window of
+# that name; a search that died on another window's going proves nothing.
+x_window_gone() {
+    local ids
+    ids=$(x_search "$1") && [ -z "$ids" ]
+}
+
+# x_active WINDOW: true when the window manager names WINDOW as the active window.
+x_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# x_activate WINDOW: gives the window the keyboard focus through the window manager. The request
+# is sent again every 2 s until the window is active, rather than waited for once (xdotool's
+# --sync): when a window that comes or goes meanwhile takes the focus, as openbox gives it to a
+# new window, that costs a retry, not the run.
 x_activate() {
-    timeout 20 xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
-        x_fail "the window manager did not activate window $1"
+    local deadline=$((SECONDS + 20)) _
+    until x_active "$1"; do
+        [ $SECONDS -lt $deadline ] || x_fail "the window manager did not activate window $1"
+        xdotool windowactivate "$1" >/dev/null 2>&1 || true
+        for _ in $(seq 20); do
+            x_active "$1" && return 0
+            sleep 0.1
+        done
+    done
 }
 
 # x_click WINDOW X Y: a left click at a point of the window's client area.

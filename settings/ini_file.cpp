@@ -2,6 +2,7 @@
 
 #include "base/app_error.h"
 #include "base/ascii_case.h"
+#include "base/file_status.h"
 #include "base/path_parts.h"
 #include "base/retry_on_interrupt.h"
 #include "base/trim.h"
@@ -85,7 +86,7 @@ void RewriteInPlace(const std::string& target, std::string_view content, const s
 } // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
-    if (!FileExists(path_))
+    if (!base::FileExists(path_))
         return;
     std::string content;
     if (!files::ReadWholeFile(path_, content))
@@ -97,11 +98,6 @@ IniFile IniFile::FromText(std::string_view text) {
     IniFile file;
     file.sections_ = Parse(text);
     return file;
-}
-
-bool IniFile::FileExists(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
 std::vector<IniFile::Section> IniFile::Parse(std::string_view text) {

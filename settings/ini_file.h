@@ -35,9 +35,6 @@ public:
     // An object on the given content, bound to no file.
     static IniFile FromText(std::string_view text);
 
-    // True only for an existing file (through symbolic links); false for a directory or nothing.
-    static bool FileExists(const std::string& path);
-
     // The value of the first matching key in the first matching section, or the default when
     // either is missing. A key present with an empty value gives the empty text.
     std::string ReadString(std::string_view section, std::string_view key,

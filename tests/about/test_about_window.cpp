@@ -107,51 +107,98 @@ bool CentredOnDesktop(const QWidget* window) {
     return (window->geometry().center() - desktop.center()).manhattanLength() <= 2;
 }
 
-// The controls as the layout plans them: each at its place in its parent's client area, the
-// labels that size themselves to their text at the size that they have in the design font.
-struct PlannedControl {
-    const char* name;
-    QString parent;
-    QRect rect;
-    bool sizedToText;
-    QString caption;
-    bool link;
-};
-
 const QString kWindow = QStringLiteral("AboutWindow");
 const QString kGroup = QStringLiteral("thanksGroupBox");
 
-const PlannedControl kPlan[] = {
-    {"versionLabel", kWindow, {360, 120, 17, 14}, true, "2.1", false},
-    {"donateImage", kWindow, {319, 484, 64, 32}, false, "", true},
-    {"descriptionLabel", kWindow, {96, 8, 1, 14}, true, kDescription, false},
-    {"portrait", kWindow, {8, 8, 80, 90}, false, "", false},
-    {"portraitCaption", kWindow, {16, 104, 57, 14}, true, "Olvastre", false},
-    {"madeByLabel", kWindow, {8, 120, 49, 14}, true, "Made By :", false},
-    {"makerLink", kWindow, {88, 120, 40, 14}, true, "Velnoth", true},
-    {"currentVersionLabel", kWindow, {216, 120, 86, 14}, true, "Current Version : ", false},
-    {"visitButton", kWindow, {8, 488, 123, 25}, false, "Visit " + kHost, false},
-    {"checkVersionButton", kWindow, {557, 488, 123, 25}, false, "Check version", false},
-    {"usageTips", kWindow, {8, 144, 672, 208}, false, "", false},
-    {"thanksGroupBox", kWindow, {8, 352, 672, 128}, false, "Special Thanks :", false},
-    {"thanksLabel", kGroup, {6, 16, 280, 85}, false, kThanks, false},
-    {"converterLink", kGroup, {6, 0, 63, 17}, true, "pdf2djvu", true},
-    {"djvuLibreLink", kGroup, {302, 0, 72, 17}, true, "DjVuLibre", true},
-    {"popplerLink", kGroup, {302, 28, 56, 17}, true, "Poppler", true},
-    {"pstreamsLink", kGroup, {302, 54, 68, 17}, true, "pstreams", true},
-    {"djvuLibreDescription",
-     kGroup,
-     {382, 0, 281, 17},
-     true,
-     "A open source implementation of DjVu",
-     false},
-    {"popplerDescription", kGroup, {382, 28, 169, 17}, true, "A PDF rendering library", false},
-    {"pstreamsDescription",
-     kGroup,
-     {382, 54, 241, 17},
-     true,
-     "A POSIX Process Control in C++",
-     false},
+// The controls as the layout plans them: each at its place in its parent's client area, the
+// labels that size themselves to their text at the size that they have in the design font.
+const std::vector<test_support::PlannedControl> kPlan = {
+    {.name = "versionLabel",
+     .parent = kWindow,
+     .rect = {360, 120, 17, 14},
+     .caption = "2.1",
+     .sizedToText = true},
+    {.name = "donateImage", .parent = kWindow, .rect = {319, 484, 64, 32}, .link = true},
+    {.name = "descriptionLabel",
+     .parent = kWindow,
+     .rect = {96, 8, 1, 14},
+     .caption = kDescription,
+     .sizedToText = true},
+    {.name = "portrait", .parent = kWindow, .rect = {8, 8, 80, 90}},
+    {.name = "portraitCaption",
+     .parent = kWindow,
+     .rect = {16, 104, 57, 14},
+     .caption = "Olvastre",
+     .sizedToText = true},
+    {.name = "madeByLabel",
+     .parent = kWindow,
+     .rect = {8, 120, 49, 14},
+     .caption = "Made By :",
+     .sizedToText = true},
+    {.name = "makerLink",
+     .parent = kWindow,
+     .rect = {88, 120, 40, 14},
+     .caption = "Velnoth",
+     .sizedToText = true,
+     .link = true},
+    {.name = "currentVersionLabel",
+     .parent = kWindow,
+     .rect = {216, 120, 86, 14},
+     .caption = "Current Version : ",
+     .sizedToText = true},
+    {.name = "visitButton",
+     .parent = kWindow,
+     .rect = {8, 488, 123, 25},
+     .caption = "Visit " + kHost},
+    {.name = "checkVersionButton",
+     .parent = kWindow,
+     .rect = {557, 488, 123, 25},
+     .caption = "Check version"},
+    {.name = "usageTips", .parent = kWindow, .rect = {8, 144, 672, 208}},
+    {.name = "thanksGroupBox",
+     .parent = kWindow,
+     .rect = {8, 352, 672, 128},
+     .caption = "Special Thanks :"},
+    {.name = "thanksLabel", .parent = kGroup, .rect = {6, 16, 280, 85}, .caption = kThanks},
+    {.name = "converterLink",
+     .parent = kGroup,
+     .rect = {6, 0, 63, 17},
+     .caption = "pdf2djvu",
+     .sizedToText = true,
+     .link = true},
+    {.name = "djvuLibreLink",
+     .parent = kGroup,
+     .rect = {302, 0, 72, 17},
+     .caption = "DjVuLibre",
+     .sizedToText = true,
+     .link = true},
+    {.name = "popplerLink",
+     .parent = kGroup,
+     .rect = {302, 28, 56, 17},
+     .caption = "Poppler",
+     .sizedToText = true,
+     .link = true},
+    {.name = "pstreamsLink",
+     .parent = kGroup,
+     .rect = {302, 54, 68, 17},
+     .caption = "pstreams",
+     .sizedToText = true,
+     .link = true},
+    {.name = "djvuLibreDescription",
+     .parent = kGroup,
+     .rect = {382, 0, 281, 17},
+     .caption = "A open source implementation of DjVu",
+     .sizedToText = true},
+    {.name = "popplerDescription",
+     .parent = kGroup,
+     .rect = {382, 28, 169, 17},
+     .caption = "A PDF rendering library",
+     .sizedToText = true},
+    {.name = "pstreamsDescription",
+     .parent = kGroup,
+     .rect = {382, 54, 241, 17},
+     .caption = "A POSIX Process Control in C++",
+     .sizedToText = true},
 };
 
 } // namespace
@@ -195,50 +242,38 @@ private Q_SLOTS:
         QCOMPARE(aboutWindow->windowIcon().availableSizes(), QList<QSize>{QSize(16, 16)});
     }
 
-    void layout_data() {
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("planned");
-        QTest::addColumn<bool>("sizedToText");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("link");
-        for (const PlannedControl& control : kPlan)
-            QTest::newRow(control.name) << control.parent << control.rect << control.sizedToText
-                                        << control.caption << control.link;
-    }
+    void layout_data() { test_support::AddPlannedControls(kPlan); }
 
     // Each control as the layout makes it; where it stands is layoutFitsAnyFont's.
     void layout() {
-        QFETCH(QString, parent);
-        QFETCH(QRect, planned);
-        QFETCH(bool, sizedToText);
-        QFETCH(QString, caption);
-        QFETCH(bool, link);
+        QFETCH(test_support::PlannedControl, planned);
         QWidget* control = Control<QWidget>(QTest::currentDataTag());
-        QCOMPARE(control->parentWidget()->objectName(), parent);
-        if (sizedToText) {
+        QCOMPARE(control->parentWidget()->objectName(), planned.parent);
+        if (planned.sizedToText) {
             QCOMPARE(control->size(), control->sizeHint());
         } else if (control->objectName() == QLatin1String("thanksLabel")) {
             // The thanks text's box, which its text fits at the desktop's font.
-            QCOMPARE(control->size(), planned.size());
+            QCOMPARE(control->size(), planned.rect.size());
         } else {
             // Controls widen to the right for their content; a group box grows downwards too.
-            QVERIFY(control->width() >= planned.width());
+            QVERIFY(control->width() >= planned.rect.width());
             if (qobject_cast<QGroupBox*>(control))
-                QVERIFY(control->height() >= planned.height());
+                QVERIFY(control->height() >= planned.rect.height());
             else
-                QCOMPARE(control->height(), planned.height());
+                QCOMPARE(control->height(), planned.rect.height());
         }
         if (const auto* label = qobject_cast<QLabel*>(control))
-            QCOMPARE(LabelCaption(label), caption);
+            QCOMPARE(LabelCaption(label), planned.caption);
         else if (const auto* button = qobject_cast<QPushButton*>(control))
-            QCOMPARE(button->text(), caption);
+            QCOMPARE(button->text(), planned.caption);
         else if (const auto* box = qobject_cast<QGroupBox*>(control))
-            QCOMPARE(box->title(), caption);
+            QCOMPARE(box->title(), planned.caption);
         control->ensurePolished();
-        QCOMPARE(control->cursor().shape(), link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        QCOMPARE(control->cursor().shape(),
+                 planned.link ? Qt::PointingHandCursor : Qt::ArrowCursor);
         // A link drawn as text is blue; one drawn as a picture has no text to colour.
         const auto* label = qobject_cast<QLabel*>(control);
-        if (link && label && label->pixmap().isNull())
+        if (planned.link && label && label->pixmap().isNull())
             QCOMPARE(control->palette().color(control->foregroundRole()), QColor(Qt::blue));
     }
 
@@ -261,14 +296,11 @@ private Q_SLOTS:
         QApplication::setFont(font);
         aboutWindow = new AboutWindow;
 
-        std::vector<test_support::PlannedPlace> places;
-        for (const PlannedControl& control : kPlan)
-            places.push_back({control.name, control.parent, control.rect});
-        for (const test_support::PlannedPlace& place : places) {
-            const QString problem = test_support::PlaceProblem(aboutWindow, places, place);
+        for (const test_support::PlannedControl& place : kPlan) {
+            const QString problem = test_support::PlaceProblem(aboutWindow, kPlan, place);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }
-        const QString problem = test_support::SiblingProblem(aboutWindow, places);
+        const QString problem = test_support::SiblingProblem(aboutWindow, kPlan);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
         // The check button, the memo and the thanks group end at one edge.

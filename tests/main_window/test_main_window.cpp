@@ -81,82 +81,140 @@ void TestMainWindow::Add(const std::vector<std::string>& files) {
 
 namespace {
 
+const QString kWindow = QStringLiteral("MainWindow");
+const QString kSettings = QStringLiteral("settingsGroupBox");
+const QString kPages = QStringLiteral("pagesGroupBox");
+
 // The controls as the layout plans them: each at its place in its parent's client area.
-struct PlannedControl {
-    const char* name;
-    const char* kind;
-    const char* caption;
-    const char* parent;
-    QRect rect;
-    bool enabled = true;
+const std::vector<test_support::PlannedControl> kPlan = {
+    {.name = "pdfList", .parent = kWindow, .rect = {16, 16, 392, 160}, .kind = "QTreeWidget"},
+    {.name = "addPdfButton",
+     .parent = kWindow,
+     .rect = {16, 184, 120, 25},
+     .kind = "QPushButton",
+     .caption = "Add PDF(s)"},
+    {.name = "settingsGroupBox",
+     .parent = kWindow,
+     .rect = {416, 16, 320, 161},
+     .kind = "QGroupBox",
+     .caption = "General Settings"},
+    {.name = "resolutionLabel",
+     .parent = kSettings,
+     .rect = {142, 7, 51, 14},
+     .kind = "QLabel",
+     .caption = "Resolution"},
+    {.name = "dpiLabel",
+     .parent = kSettings,
+     .rect = {288, 7, 15, 14},
+     .kind = "QLabel",
+     .caption = "dpi"},
+    {.name = "antialiasCheckBox",
+     .parent = kSettings,
+     .rect = {6, 0, 58, 17},
+     .kind = "QCheckBox",
+     .caption = "Antialias"},
+    {.name = "noMetadataCheckBox",
+     .parent = kSettings,
+     .rect = {6, 16, 80, 17},
+     .kind = "QCheckBox",
+     .caption = "No Metadata"},
+    {.name = "noOutlineCheckBox",
+     .parent = kSettings,
+     .rect = {6, 32, 68, 17},
+     .kind = "QCheckBox",
+     .caption = "No Outline"},
+    {.name = "noHyperlinksCheckBox",
+     .parent = kSettings,
+     .rect = {6, 48, 83, 17},
+     .kind = "QCheckBox",
+     .caption = "No Hyperlinks"},
+    {.name = "noTextCheckBox",
+     .parent = kSettings,
+     .rect = {6, 64, 56, 17},
+     .kind = "QCheckBox",
+     .caption = "No Text"},
+    {.name = "hideOutputCheckBox",
+     .parent = kSettings,
+     .rect = {6, 92, 74, 17},
+     .kind = "QCheckBox",
+     .caption = "Hide output"},
+    {.name = "pagesGroupBox", .parent = kSettings, .rect = {134, 32, 176, 76}, .kind = "QGroupBox"},
+    {.name = "fromLabel",
+     .parent = kPages,
+     .rect = {6, 34, 23, 14},
+     .kind = "QLabel",
+     .caption = "from"},
+    {.name = "toLabel",
+     .parent = kPages,
+     .rect = {94, 34, 11, 14},
+     .kind = "QLabel",
+     .caption = "to"},
+    {.name = "firstPageSpinBox",
+     .parent = kPages,
+     .rect = {38, 27, 50, 21},
+     .kind = "app::SpinEdit",
+     .enabled = false},
+    {.name = "lastPageSpinBox",
+     .parent = kPages,
+     .rect = {118, 27, 50, 21},
+     .kind = "app::SpinEdit",
+     .enabled = false},
+    {.name = "selectPagesCheckBox",
+     .parent = kPages,
+     .rect = {6, 0, 79, 17},
+     .kind = "QCheckBox",
+     .caption = "Select Pages"},
+    {.name = "defaultSettingsButton",
+     .parent = kSettings,
+     .rect = {70, 112, 144, 25},
+     .kind = "QPushButton",
+     .caption = "Default Settings"},
+    {.name = "resolutionSpinBox",
+     .parent = kSettings,
+     .rect = {222, 1, 58, 21},
+     .kind = "app::SpinEdit"},
+    {.name = "removeSelectedButton",
+     .parent = kWindow,
+     .rect = {144, 184, 144, 25},
+     .kind = "QPushButton",
+     .caption = "Remove Selected"},
+    {.name = "removeAllButton",
+     .parent = kWindow,
+     .rect = {296, 184, 120, 25},
+     .kind = "QPushButton",
+     .caption = "Remove All"},
+    {.name = "generateButton",
+     .parent = kWindow,
+     .rect = {272, 216, 144, 25},
+     .kind = "QPushButton",
+     .caption = "Generate DJVU"},
+    {.name = "aboutButton",
+     .parent = kWindow,
+     .rect = {661, 216, 75, 25},
+     .kind = "QPushButton",
+     .caption = "About"},
+    {.name = "progressBar", .parent = kWindow, .rect = {0, 244, 748, 20}, .kind = "QProgressBar"},
 };
-
-const PlannedControl kPlan[] = {
-    {"pdfList", "QTreeWidget", "", "MainWindow", {16, 16, 392, 160}},
-    {"addPdfButton", "QPushButton", "Add PDF(s)", "MainWindow", {16, 184, 120, 25}},
-    {"settingsGroupBox", "QGroupBox", "General Settings", "MainWindow", {416, 16, 320, 161}},
-    {"resolutionLabel", "QLabel", "Resolution", "settingsGroupBox", {142, 7, 51, 14}},
-    {"dpiLabel", "QLabel", "dpi", "settingsGroupBox", {288, 7, 15, 14}},
-    {"antialiasCheckBox", "QCheckBox", "Antialias", "settingsGroupBox", {6, 0, 58, 17}},
-    {"noMetadataCheckBox", "QCheckBox", "No Metadata", "settingsGroupBox", {6, 16, 80, 17}},
-    {"noOutlineCheckBox", "QCheckBox", "No Outline", "settingsGroupBox", {6, 32, 68, 17}},
-    {"noHyperlinksCheckBox", "QCheckBox", "No Hyperlinks", "settingsGroupBox", {6, 48, 83, 17}},
-    {"noTextCheckBox", "QCheckBox", "No Text", "settingsGroupBox", {6, 64, 56, 17}},
-    {"hideOutputCheckBox", "QCheckBox", "Hide output", "settingsGroupBox", {6, 92, 74, 17}},
-    {"pagesGroupBox", "QGroupBox", "", "settingsGroupBox", {134, 32, 176, 76}},
-    {"fromLabel", "QLabel", "from", "pagesGroupBox", {6, 34, 23, 14}},
-    {"toLabel", "QLabel", "to", "pagesGroupBox", {94, 34, 11, 14}},
-    {"firstPageSpinBox", "app::SpinEdit", "", "pagesGroupBox", {38, 27, 50, 21}, false},
-    {"lastPageSpinBox", "app::SpinEdit", "", "pagesGroupBox", {118, 27, 50, 21}, false},
-    {"selectPagesCheckBox", "QCheckBox", "Select Pages", "pagesGroupBox", {6, 0, 79, 17}},
-    {"defaultSettingsButton",
-     "QPushButton",
-     "Default Settings",
-     "settingsGroupBox",
-     {70, 112, 144, 25}},
-    {"resolutionSpinBox", "app::SpinEdit", "", "settingsGroupBox", {222, 1, 58, 21}},
-    {"removeSelectedButton", "QPushButton", "Remove Selected", "MainWindow", {144, 184, 144, 25}},
-    {"removeAllButton", "QPushButton", "Remove All", "MainWindow", {296, 184, 120, 25}},
-    {"generateButton", "QPushButton", "Generate DJVU", "MainWindow", {272, 216, 144, 25}},
-    {"aboutButton", "QPushButton", "About", "MainWindow", {661, 216, 75, 25}},
-    {"progressBar", "QProgressBar", "", "MainWindow", {0, 244, 748, 20}},
-};
-
-std::vector<test_support::PlannedPlace> Places() {
-    std::vector<test_support::PlannedPlace> places;
-    for (const PlannedControl& control : kPlan)
-        places.push_back({control.name, control.parent, control.rect});
-    return places;
-}
 
 } // namespace
 
 void TestMainWindow::layout_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QRect>("planned");
-    QTest::addColumn<bool>("enabled");
-    for (const PlannedControl& control : kPlan)
-        QTest::newRow(control.name)
-            << control.kind << control.caption << control.rect << control.enabled;
+    test_support::AddPlannedControls(kPlan);
 }
 
 // Each control as the layout makes it; where it stands is layoutFitsAnyFont's.
 void TestMainWindow::layout() {
-    QFETCH(QString, kind);
-    QFETCH(QString, caption);
-    QFETCH(QRect, planned);
-    QFETCH(bool, enabled);
+    QFETCH(test_support::PlannedControl, planned);
     auto* widget = windows->Main().findChild<QWidget*>(QTest::currentDataTag());
     QVERIFY(widget);
-    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
+    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), planned.kind);
     // Controls widen to the right for their content; only a group box grows downwards too.
-    QVERIFY(widget->width() >= planned.width());
+    QVERIFY(widget->width() >= planned.rect.width());
     if (qobject_cast<QGroupBox*>(widget))
-        QVERIFY(widget->height() >= planned.height());
+        QVERIFY(widget->height() >= planned.rect.height());
     else
-        QCOMPARE(widget->height(), planned.height());
-    QCOMPARE(widget->isEnabled(), enabled);
+        QCOMPARE(widget->height(), planned.rect.height());
+    QCOMPARE(widget->isEnabled(), planned.enabled);
     QString text;
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
         text = button->text();
@@ -164,7 +222,7 @@ void TestMainWindow::layout() {
         text = label->text();
     else if (auto* group = qobject_cast<QGroupBox*>(widget))
         text = group->title();
-    QCOMPARE(text, caption);
+    QCOMPARE(text, planned.caption);
     if (auto* check = qobject_cast<QCheckBox*>(widget))
         QVERIFY(!check->isChecked());
 }
@@ -187,12 +245,11 @@ void TestMainWindow::layoutFitsAnyFont() {
     QApplication::setFont(font);
     windows = std::make_unique<startup::ProgramWindows>();
 
-    const std::vector<test_support::PlannedPlace> places = Places();
-    for (const test_support::PlannedPlace& place : places) {
-        const QString problem = test_support::PlaceProblem(&windows->Main(), places, place);
+    for (const test_support::PlannedControl& place : kPlan) {
+        const QString problem = test_support::PlaceProblem(&windows->Main(), kPlan, place);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
-    const QString problem = test_support::SiblingProblem(&windows->Main(), places);
+    const QString problem = test_support::SiblingProblem(&windows->Main(), kPlan);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     auto& c = Controls();

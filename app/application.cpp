@@ -1,7 +1,7 @@
 #include "app/application.h"
 
 #include "app/error_box.h"
-#include "app/path_parts.h"
+#include "base/path_parts.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -10,7 +10,6 @@ namespace app {
 
 namespace {
 std::optional<std::string> exeNameOverride;
-bool terminated = false;
 
 // QApplication keeps referring to its argc and argv for as long as it lives.
 char fallbackName[] = "quillmere";
@@ -45,11 +44,11 @@ std::string ExeName() {
 }
 
 std::string ExeDir() {
-    return ExtractFilePath(ExeName());
+    return base::ExtractFilePath(ExeName());
 }
 
 QString Title() {
-    const std::string name = ExtractFileName(ExeName());
+    const std::string name = base::ExtractFileName(ExeName());
     return QFileInfo(QFile::decodeName(QByteArray::fromStdString(name))).completeBaseName();
 }
 
@@ -57,20 +56,9 @@ void ProcessMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void Terminate() {
-    terminated = true;
-}
-
-bool Terminated() {
-    return terminated;
-}
-
 namespace testing {
 void SetExeName(const std::string& path) {
     exeNameOverride = path;
-}
-void ResetTerminated() {
-    terminated = false;
 }
 } // namespace testing
 

@@ -22,7 +22,8 @@ public:
 std::string ExeName();
 
 // The executable's directory: the directory part of ExeName(), with its trailing separator.
-// The settings file, the converter and the converter's temporary output all live there.
+// The settings file and the converter live there; the converter writes elsewhere, into the
+// batch's scratch directory.
 std::string ExeDir();
 
 // The application's title: the executable's file name without directory and extension.
@@ -31,15 +32,9 @@ QString Title();
 // Handles every window message that is already waiting, and returns without waiting for more.
 void ProcessMessages();
 
-// Set once the main window has been closed; the message loop ends after the current handler.
-void Terminate();
-bool Terminated();
-
 namespace testing {
 // Lets a test place the executable (and so the settings file and the converter) elsewhere.
 void SetExeName(const std::string& path);
-// Clears the terminating flag between test cases.
-void ResetTerminated();
 } // namespace testing
 
 } // namespace app

@@ -1,8 +1,8 @@
 #include "app/error_box.h"
 
-#include "app/abrupt_end.h"
 #include "app/application.h"
 #include "app/message_box.h"
+#include "base/abrupt_end_cleanup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +17,7 @@ bool boxShowing = false;
 
 void EndAtOnce() {
     constexpr int kKilled = 1;
-    CleanUpForAbruptEnd();
+    base::CleanUpForAbruptEnd();
     if (exitHandler) {
         exitHandler(kKilled);
         return;

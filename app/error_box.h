@@ -9,8 +9,8 @@ namespace app {
 std::string ErrorBoxText(const std::string& message);
 
 // The application's default error handler. Shows the error box: OK goes on with the next
-// message, Cancel (or closing the box) ends the program at once, without FormClose (only what
-// must not outlive the program is cleaned up: app/abrupt_end.h). A second
+// message, Cancel (or closing the box) ends the program at once, without saving the options
+// (only what must not outlive the program is cleaned up: base/abrupt_end_cleanup.h). A second
 // error while the box is showing ends the program at once.
 void HandleError(const std::string& message);
 

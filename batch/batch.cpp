@@ -1,12 +1,12 @@
 #include "batch/batch.h"
 
-#include "app/path_parts.h"
+#include "base/file_status.h"
+#include "base/path_parts.h"
 #include "batch/command_line.h"
 #include "batch/run_converter.h"
 #include "files/copy_file_keep_date.h"
 
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace batch {
@@ -15,11 +15,6 @@ namespace {
 
 // Where an output waits to be placed: a name that no output takes, since each ends in ".djvu".
 constexpr char kWaiting[] = "waiting";
-
-bool IsRegularFile(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
 
 } // namespace
 
@@ -46,7 +41,7 @@ void Batch::Convert(const std::string& pdfPath, bool hide, const app::WindowToAv
         ::unlink(output.c_str());
         result.state = EntryResult::State::ConverterFailed;
         report_.Add(pdfPath, result);
-    } else if (!IsRegularFile(output)) {
+    } else if (!base::IsRegularFile(output)) {
         result.state = EntryResult::State::NoOutput;
         report_.Add(pdfPath, result);
     } else {
@@ -69,7 +64,7 @@ void Batch::PlaceWaitingOutput() {
     const std::string& path = waiting_->path;
     EntryResult result;
     result.run = waiting_->run;
-    if (files::CopyFileKeepDate(path, app::ExtractFilePath(waiting_->pdfPath) + waiting_->name,
+    if (files::CopyFileKeepDate(path, base::ExtractFilePath(waiting_->pdfPath) + waiting_->name,
                                 &result.placeError)) {
         result.state = EntryResult::State::Converted;
         ::unlink(path.c_str());

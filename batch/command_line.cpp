@@ -1,13 +1,13 @@
 #include "batch/command_line.h"
 
-#include "app/path_parts.h"
+#include "base/path_parts.h"
 
 #include <QStringDecoder>
 
 namespace batch {
 
 std::string MakeOutputName(const std::string& path, const std::string& extension) {
-    std::string name = app::ExtractFileName(path);
+    std::string name = base::ExtractFileName(path);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8.decode(QByteArrayView(name.data(), qsizetype(name.size())));
     if (!utf8.hasError()) {

@@ -5,9 +5,9 @@
 #include "batch/command_line.h"
 #include "bench/closing_box.h"
 #include "bench/file_dialog_user.h"
-#include "main_window/form_quillmere.h"
-#include "startup/start_up.h"
-#include "ui_form_quillmere.h"
+#include "main_window/main_window.h"
+#include "startup/program_windows.h"
+#include "ui_main_window.h"
 
 #include <QGuiApplication>
 #include <unistd.h>
@@ -18,36 +18,34 @@ ProgramUnderBench::ProgramUnderBench(const std::string& converter) {
     app::testing::SetExeName(ExeDir() + "quillmere");
     if (::symlink(converter.c_str(), ConverterPath().c_str()) != 0)
         Fail("cannot link the converter " + converter);
-    startup::CreateForms();
-    if (!FormQuillmere)
-        Fail("the main window could not be made");
+    windows_ = std::make_unique<startup::ProgramWindows>();
     // On a real display the window is on the screen, as it is for a person.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        FormQuillmere->show();
+        Main().show();
         app::ProcessMessages();
     }
 }
 
 ProgramUnderBench::~ProgramUnderBench() {
-    startup::DestroyForms();
+    windows_.reset();
     app::testing::SetExeName(std::string());
 }
 
 void ProgramUnderBench::AddFiles(const std::vector<std::string>& files) {
     app::testing::SetFileDialogHandler([files](const app::OpenDialog&) { return files; });
-    FormQuillmere->Controls().ButtonAddPdf->click();
+    Main().Controls().addPdfButton->click();
     app::testing::SetFileDialogHandler(nullptr);
     files_.insert(files_.end(), files.begin(), files.end());
 }
 
 void ProgramUnderBench::AddFilesThroughDialog(const std::string& directory,
                                               const std::vector<std::string>& files) {
-    const int listed = FormQuillmere->Controls().ListViewPDF->topLevelItemCount();
+    const int listed = Main().Controls().pdfList->topLevelItemCount();
     {
         const FileDialogUser user(directory, int(files.size()));
-        FormQuillmere->Controls().ButtonAddPdf->click();
+        Main().Controls().addPdfButton->click();
     }
-    const int added = FormQuillmere->Controls().ListViewPDF->topLevelItemCount() - listed;
+    const int added = Main().Controls().pdfList->topLevelItemCount() - listed;
     if (added != int(files.size()))
         Fail("the file dialog added " + std::to_string(added) + " entries, not " +
              std::to_string(files.size()));
@@ -56,9 +54,9 @@ void ProgramUnderBench::AddFilesThroughDialog(const std::string& directory,
 
 double ProgramUnderBench::RunBatch(bool hide, const std::function<void()>& onClosingBox) {
     const ClosingBoxWatch box(onClosingBox);
-    FormQuillmere->Controls().CheckBoxHide->setChecked(hide);
+    Main().Controls().hideOutputCheckBox->setChecked(hide);
     const Clock::time_point start = Clock::now();
-    FormQuillmere->Controls().ButtonGenerateDJVU->click();
+    Main().Controls().generateButton->click();
     if (box.Boxes() != 1)
         Fail("the batch showed " + std::to_string(box.Boxes()) + " boxes, not one");
     for (const std::string& pdf : files_) {

@@ -6,8 +6,10 @@
 // once it is on the screen.
 
 #include "bench/bench_support.h"
+#include "startup/program_windows.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,10 @@ public:
     double RunBatch(bool hide, const std::function<void()>& onClosingBox = {});
 
 private:
+    MainWindow& Main() const { return windows_->Main(); }
+
     TempDir exeDir_;
+    std::unique_ptr<startup::ProgramWindows> windows_;
     std::vector<std::string> files_; // the listed PDFs
 };
 

@@ -3,8 +3,11 @@
 # folder's sources against that list (cmake/check_includes.cmake), so that an include running
 # the wrong way fails the build.
 
+# The source tree's root: this file may be included by a project of its own (the fuzz build).
+get_filename_component(QUILLMERE_ROOT ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+
 set(QUILLMERE_FOLDERS
-    app forms files process options batch settings update about main_window startup tests bench)
+    base app forms files process options batch settings update about main_window startup tests bench)
 
 option(QUILLMERE_WERROR "Turn compiler warnings into errors" OFF)
 
@@ -29,11 +32,11 @@ function(quillmere_check_includes target allowed)
     set(config ${CMAKE_CURRENT_BINARY_DIR}/${target}_includes.cmake)
     set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_includes.stamp)
     file(CONFIGURE OUTPUT ${config} CONTENT
-        "set(TARGET [[${target}]])\nset(ALLOWED [[${allowed}]])\nset(KNOWN [[${QUILLMERE_FOLDERS}]])\nset(SOURCES [[${sources}]])\nset(ROOT [[${PROJECT_SOURCE_DIR}]])\n")
+        "set(TARGET [[${target}]])\nset(ALLOWED [[${allowed}]])\nset(KNOWN [[${QUILLMERE_FOLDERS}]])\nset(SOURCES [[${sources}]])\nset(ROOT [[${QUILLMERE_ROOT}]])\n")
     add_custom_command(OUTPUT ${stamp}
-        COMMAND ${CMAKE_COMMAND} -DCONFIG=${config} -P ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+        COMMAND ${CMAKE_COMMAND} -DCONFIG=${config} -P ${QUILLMERE_ROOT}/cmake/check_includes.cmake
         COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-        DEPENDS ${sources} ${config} ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+        DEPENDS ${sources} ${config} ${QUILLMERE_ROOT}/cmake/check_includes.cmake
         COMMENT "Checking the includes of ${target}"
         VERBATIM)
     target_sources(${target} PRIVATE ${stamp})
@@ -56,10 +59,21 @@ function(quillmere_layer folder)
     set_property(GLOBAL PROPERTY quillmere_allowed_${folder} ${allowed})
 
     set(target quillmere_${folder})
-    add_library(${target} STATIC ${layer_SOURCES})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS)
     list(TRANSFORM layer_USES PREPEND quillmere_ OUTPUT_VARIABLE used_targets)
+    set(compiled ${layer_SOURCES})
+    list(FILTER compiled INCLUDE REGEX "\\.(cpp|qrc)$")
+    if(NOT compiled)
+        # Headers only: an interface library, whose includes are checked by a target of its own.
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${QUILLMERE_ROOT})
+        target_link_libraries(${target} INTERFACE ${used_targets} ${layer_LIBRARIES})
+        add_custom_target(${target}_includes ALL)
+        quillmere_check_includes(${target}_includes "${allowed}" ${layer_SOURCES})
+        return()
+    endif()
+    add_library(${target} STATIC ${layer_SOURCES})
+    target_include_directories(${target} PUBLIC ${QUILLMERE_ROOT})
+    target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS)
     target_link_libraries(${target} PUBLIC ${used_targets} ${layer_LIBRARIES})
     quillmere_warnings(${target})
     quillmere_check_includes(${target} "${allowed}" ${layer_SOURCES})

@@ -1,6 +1,6 @@
 #include "files/copy_bytes.h"
 
-#include "app/retry_on_interrupt.h"
+#include "base/retry_on_interrupt.h"
 #include "files/whole_file.h"
 
 #include <cerrno>
@@ -29,7 +29,7 @@ bool CopyThroughBuffer(int sourceFd, int targetFd, off_t remaining) {
         const std::size_t wanted =
             remaining < off_t(kBufferSize) ? std::size_t(remaining) : kBufferSize;
         const ssize_t got =
-            app::RetryOnInterrupt([&] { return ::read(sourceFd, buffer.get(), wanted); });
+            base::RetryOnInterrupt([&] { return ::read(sourceFd, buffer.get(), wanted); });
         if (got < 0)
             return false;
         // No bytes while some remain means the source shrank under us: the copy is incomplete.
@@ -49,7 +49,7 @@ bool CopyThroughBuffer(int sourceFd, int targetFd, off_t remaining) {
 bool CopyBytes(int sourceFd, int targetFd, off_t size) {
     off_t remaining = size;
     while (remaining > 0) {
-        const ssize_t copied = app::RetryOnInterrupt([&] {
+        const ssize_t copied = base::RetryOnInterrupt([&] {
             return ::copy_file_range(sourceFd, nullptr, targetFd, nullptr, std::size_t(remaining),
                                      0);
         });

@@ -1,7 +1,7 @@
 #include "files/copy_file_keep_date.h"
 
-#include "app/retry_on_interrupt.h"
-#include "app/unique_fd.h"
+#include "base/retry_on_interrupt.h"
+#include "base/unique_fd.h"
 #include "files/copy_bytes.h"
 #include "files/file_replacement.h"
 
@@ -80,7 +80,7 @@ bool CopyFileKeepDate(const std::string& source, const std::string& target, int*
         return fail(EEXIST);
 
     // Non-blocking, so that a FIFO in the source's place cannot stall the GUI thread.
-    const app::UniqueFd sourceFile(app::RetryOnInterrupt(
+    const base::UniqueFd sourceFile(base::RetryOnInterrupt(
         [&] { return ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); }));
     struct stat sourceStat {};
     if (!sourceFile.IsOpen() || ::fstat(sourceFile.Get(), &sourceStat) != 0)

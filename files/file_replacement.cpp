@@ -1,7 +1,8 @@
 #include "files/file_replacement.h"
 
-#include "app/path_parts.h"
-#include "app/retry_on_interrupt.h"
+#include "base/path_parts.h"
+#include "base/retry_on_interrupt.h"
+#include "base/utf8_prefix.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -27,19 +28,13 @@ constexpr std::string_view kEnding = ".tmp";
 // adds two dots, the mark, the letters and the ending.
 constexpr std::size_t kMaxNameInTemporary = 255 - 2 - kMark.size() - kSuffixLength - kEnding.size();
 
-// `name` cut to at most `size` bytes, at the start of a UTF-8 character, so that the temporary
-// file's name is no worse to read than the file's own.
-std::string_view CutName(std::string_view name, std::size_t size) {
-    if (name.size() <= size)
-        return name;
-    while (size > 0 && (static_cast<unsigned char>(name[size]) & 0xC0) == 0x80)
-        --size;
-    return name.substr(0, size);
-}
-
-// What the names of the temporary files of replacements of `name` begin with.
+// What the names of the temporary files of replacements of `name` begin with; a long name is
+// cut on a character's boundary, so that it reads no worse than the file's own.
 std::string TemporaryPrefix(const std::string& name) {
-    return "." + std::string(CutName(name, kMaxNameInTemporary)) + "." + std::string(kMark);
+    return "." +
+           std::string(
+               base::WithoutCutCharacter(std::string_view(name).substr(0, kMaxNameInTemporary))) +
+           "." + std::string(kMark);
 }
 
 std::string RandomSuffix() {
@@ -73,7 +68,7 @@ void RemoveLeftovers(const std::string& directory, const std::string& prefix) {
         if (!IsTemporary(entry->d_name, prefix))
             continue;
         const std::string path = directory + entry->d_name;
-        const app::UniqueFd fd(app::RetryOnInterrupt([&] {
+        const base::UniqueFd fd(base::RetryOnInterrupt([&] {
             return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         }));
         struct stat status {};
@@ -93,12 +88,12 @@ FileReplacement::~FileReplacement() {
 }
 
 bool FileReplacement::Begin() {
-    const std::string directory = app::ExtractFilePath(path_);
-    const std::string prefix = TemporaryPrefix(app::ExtractFileName(path_));
+    const std::string directory = base::ExtractFilePath(path_);
+    const std::string prefix = TemporaryPrefix(base::ExtractFileName(path_));
     RemoveLeftovers(directory, prefix);
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporaryPath_ = directory + prefix + RandomSuffix() + std::string(kEnding);
-        app::UniqueFd fd(app::RetryOnInterrupt([&] {
+        base::UniqueFd fd(base::RetryOnInterrupt([&] {
             return ::open(temporaryPath_.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         }));
@@ -111,7 +106,7 @@ bool FileReplacement::Begin() {
         // have taken the file for a leftover just before it was locked: then it is gone, and a
         // new name is tried.
         struct stat status {};
-        if (app::RetryOnInterrupt([&] { return ::flock(fd.Get(), LOCK_EX); }) != 0 ||
+        if (base::RetryOnInterrupt([&] { return ::flock(fd.Get(), LOCK_EX); }) != 0 ||
             ::fstat(fd.Get(), &status) != 0)
             return false;
         if (status.st_nlink == 0)
@@ -129,7 +124,8 @@ bool FileReplacement::Commit() {
         return false;
     }
     if (::fsync(temporary_.Get()) != 0 ||
-        app::RetryOnInterrupt([&] { return ::rename(temporaryPath_.c_str(), path_.c_str()); }) != 0)
+        base::RetryOnInterrupt([&] { return ::rename(temporaryPath_.c_str(), path_.c_str()); }) !=
+            0)
         return false;
     // In place: closing it now must not remove it, and the lock goes with the descriptor.
     temporary_.Close();

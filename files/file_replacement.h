@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/unique_fd.h"
+#include "base/unique_fd.h"
 
 #include <string>
 #include <sys/types.h>
@@ -37,7 +37,7 @@ public:
 private:
     std::string path_;
     std::string temporaryPath_;
-    app::UniqueFd temporary_;
+    base::UniqueFd temporary_;
 };
 
 } // namespace files

@@ -1,8 +1,8 @@
 #include "files/scratch_directory.h"
 
-#include "app/retry_on_interrupt.h"
-#include "app/unique_fd.h"
-#include "app/utf8_prefix.h"
+#include "base/retry_on_interrupt.h"
+#include "base/unique_fd.h"
+#include "base/utf8_prefix.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -38,12 +38,12 @@ constexpr std::size_t kUniqueLength = 6; // mkdtemp's "XXXXXX"
 // that has just made its directory and not yet locked it.
 constexpr char kOwnedMark[] = ".owned";
 
-app::UniqueFd OpenDirectory(const std::string& path) {
-    return app::UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+base::UniqueFd OpenDirectory(const std::string& path) {
+    return base::UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
-bool Lock(const app::UniqueFd& directory) {
-    return app::RetryOnInterrupt([&] { return ::flock(directory.Get(), LOCK_EX | LOCK_NB); }) == 0;
+bool Lock(const base::UniqueFd& directory) {
+    return base::RetryOnInterrupt([&] { return ::flock(directory.Get(), LOCK_EX | LOCK_NB); }) == 0;
 }
 
 void RemoveAll(const std::string& path) {
@@ -62,7 +62,7 @@ void RemoveAbandoned(const std::string& temporary) {
         if (name.size() != sizeof kPrefix - 1 + kUniqueLength || name.rfind(kPrefix, 0) != 0)
             continue;
         const std::string path = temporary + name;
-        const app::UniqueFd directory = OpenDirectory(path);
+        const base::UniqueFd directory = OpenDirectory(path);
         struct stat status {};
         if (!directory.IsOpen() || ::fstat(directory.Get(), &status) != 0 ||
             status.st_uid != ::geteuid() || !Lock(directory) ||
@@ -84,8 +84,8 @@ ScratchDirectory::ScratchDirectory() {
     }
     lock_ = OpenDirectory(made);
     const bool owned = lock_.IsOpen() && Lock(lock_) &&
-                       app::UniqueFd(::openat(lock_.Get(), kOwnedMark,
-                                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600))
+                       base::UniqueFd(::openat(lock_.Get(), kOwnedMark,
+                                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600))
                            .IsOpen();
     if (!owned) {
         error_ = errno;
@@ -126,15 +126,15 @@ std::string KeepInTemporaryDirectory(const std::string& path, const std::string&
     if (extension.size() + unique.size() >= kMaxName)
         return fail(ENAMETOOLONG);
     if (const std::size_t room = kMaxName - extension.size() - unique.size(); stem.size() > room)
-        stem = std::string(app::WithoutCutCharacter(std::string_view(stem).substr(0, room)));
+        stem = std::string(base::WithoutCutCharacter(std::string_view(stem).substr(0, room)));
 
     std::string kept = TemporaryDirectory() + stem + unique + extension;
-    const app::UniqueFd placeholder(::mkstemps(kept.data(), int(extension.size())));
+    const base::UniqueFd placeholder(::mkstemps(kept.data(), int(extension.size())));
     if (!placeholder.IsOpen())
         return fail(errno);
     // Private before it leaves the private directory: what it holds comes from the user's PDF.
     if (::chmod(path.c_str(), 0600) != 0 ||
-        app::RetryOnInterrupt([&] { return ::rename(path.c_str(), kept.c_str()); }) != 0) {
+        base::RetryOnInterrupt([&] { return ::rename(path.c_str(), kept.c_str()); }) != 0) {
         const int why = errno;
         ::unlink(kept.c_str());
         return fail(why);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/abrupt_end.h"
-#include "app/unique_fd.h"
+#include "base/abrupt_end_cleanup.h"
+#include "base/unique_fd.h"
 
 #include <optional>
 #include <string>
@@ -31,8 +31,8 @@ private:
 
     std::string path_;
     int error_ = 0;
-    app::UniqueFd lock_; // the directory itself, locked (flock) while it is ours
-    std::optional<app::CleanUpOnAbruptEnd> removeOnAbruptEnd_;
+    base::UniqueFd lock_; // the directory itself, locked (flock) while it is ours
+    std::optional<base::CleanUpOnAbruptEnd> removeOnAbruptEnd_;
 };
 
 // Moves the file at path to the system's temporary directory under a name of its own, made

@@ -1,7 +1,7 @@
 #include "files/whole_file.h"
 
-#include "app/retry_on_interrupt.h"
-#include "app/unique_fd.h"
+#include "base/retry_on_interrupt.h"
+#include "base/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 namespace files {
 
 bool ReadWholeFile(const std::string& path, std::string& content) {
-    const app::UniqueFd fd(app::RetryOnInterrupt(
+    const base::UniqueFd fd(base::RetryOnInterrupt(
         [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); }));
     struct stat status {};
     if (!fd.IsOpen() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode))
@@ -19,7 +19,7 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
     char buffer[16384];
     for (;;) {
         const ssize_t count =
-            app::RetryOnInterrupt([&] { return ::read(fd.Get(), buffer, sizeof buffer); });
+            base::RetryOnInterrupt([&] { return ::read(fd.Get(), buffer, sizeof buffer); });
         if (count < 0)
             return false;
         if (count == 0)
@@ -31,7 +31,7 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t count =
-            app::RetryOnInterrupt([&] { return ::write(fd, data.data(), data.size()); });
+            base::RetryOnInterrupt([&] { return ::write(fd, data.data(), data.size()); });
         if (count <= 0)
             return false;
         data.remove_prefix(std::size_t(count));

@@ -1,6 +1,6 @@
 #include "process/exec_in_child.h"
 
-#include "app/retry_on_interrupt.h"
+#include "base/retry_on_interrupt.h"
 
 #include <cerrno>
 #include <csignal>
@@ -68,7 +68,7 @@ int ExecInChild::StartError() {
     reasonWrite_.Reset();
     int reason = 0;
     const ssize_t count =
-        app::RetryOnInterrupt([&] { return ::read(reasonRead_.Get(), &reason, sizeof reason); });
+        base::RetryOnInterrupt([&] { return ::read(reasonRead_.Get(), &reason, sizeof reason); });
     reasonRead_.Reset();
     return count == sizeof reason ? reason : 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/unique_fd.h"
+#include "base/unique_fd.h"
 
 #include <functional>
 #include <string>
@@ -42,8 +42,8 @@ private:
     std::vector<std::string> environment_;
     std::vector<char*> envp_;
     std::string workingDirectory_;
-    app::UniqueFd reasonRead_;
-    app::UniqueFd reasonWrite_;
+    base::UniqueFd reasonRead_;
+    base::UniqueFd reasonWrite_;
     int setUpError_ = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "process/last_line.h"
 
-#include "app/trim.h"
-#include "app/utf8_prefix.h"
+#include "base/trim.h"
+#include "base/utf8_prefix.h"
 
 namespace process {
 
@@ -37,8 +37,8 @@ bool IsProgress(std::string_view line) {
 
 std::string Cleaned(std::string_view line, bool cut) {
     if (cut)
-        line = app::WithoutCutCharacter(line);
-    return std::string(app::Trim(line, app::IsBlank));
+        line = base::WithoutCutCharacter(line);
+    return std::string(base::Trim(line, base::IsBlank));
 }
 
 std::string WithItsReason(const std::string& last, const std::string& before) {

@@ -1,6 +1,6 @@
 #include "process/run_process.h"
 
-#include "app/abrupt_end.h"
+#include "base/abrupt_end_cleanup.h"
 #include "process/child_reaping_guard.h"
 #include "process/converter_environment.h"
 #include "process/exec_in_child.h"
@@ -88,7 +88,7 @@ RunOutcome RunProcess(const std::string& programPath, const std::vector<std::str
     converter.setProcessChannelMode(QProcess::MergedChannels);
     converter.setInputChannelMode(QProcess::ForwardedInputChannel);
     converter.setChildProcessModifier(exec.Modifier());
-    const app::CleanUpOnAbruptEnd stopOnAbruptEnd([&converter] { StopAtOnce(converter); });
+    const base::CleanUpOnAbruptEnd stopOnAbruptEnd([&converter] { StopAtOnce(converter); });
 
     LastLine lastLine;
     const auto read = [&] {

@@ -40,8 +40,8 @@ inline constexpr int kStopBoundMs = 3000;
 // the moment it has ended, or at once when it cannot be started. Its standard output and standard
 // error are read as one stream while it runs, and the pending window messages are processed
 // meanwhile, so the windows stay usable. Nothing is shown: the caller hears of the run through
-// the listener and the outcome. Should the program end abruptly meanwhile (app/abrupt_end.h),
-// the running program is stopped first.
+// the listener and the outcome. Should the program end abruptly meanwhile
+// (base/abrupt_end_cleanup.h), the running program is stopped first.
 RunOutcome RunProcess(const std::string& programPath, const std::vector<std::string>& arguments,
                       const std::string& workingDirectory, const RunListener& listener = {});
 

@@ -1,10 +1,12 @@
 #include "settings/ini_file.h"
 
-#include "app/app_error.h"
-#include "app/path_parts.h"
-#include "app/retry_on_interrupt.h"
-#include "app/trim.h"
-#include "app/unique_fd.h"
+#include "base/app_error.h"
+#include "base/ascii_case.h"
+#include "base/file_status.h"
+#include "base/path_parts.h"
+#include "base/retry_on_interrupt.h"
+#include "base/trim.h"
+#include "base/unique_fd.h"
 #include "files/file_replacement.h"
 #include "files/whole_file.h"
 
@@ -20,16 +22,16 @@ namespace settings {
 
 namespace {
 
-app::AppError UnableToOpen(const std::string& path) {
-    return app::AppError("Unable to open file \"" + path + "\"");
+base::AppError UnableToOpen(const std::string& path) {
+    return base::AppError("Unable to open file \"" + path + "\"");
 }
 
-app::AppError UnableToCreate(const std::string& path) {
-    return app::AppError("Unable to create file \"" + path + "\"");
+base::AppError UnableToCreate(const std::string& path) {
+    return base::AppError("Unable to create file \"" + path + "\"");
 }
 
-app::AppError StreamWriteError() {
-    return app::AppError("Stream write error");
+base::AppError StreamWriteError() {
+    return base::AppError("Stream write error");
 }
 
 // Blanks and control characters: codes 0 to 32.
@@ -38,22 +40,7 @@ bool IsTrimmed(char c) {
 }
 
 std::string_view Trim(std::string_view text) {
-    return app::Trim(text, IsTrimmed);
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-// Equal but for the letter case of A to Z; all other bytes must match exactly.
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
+    return base::Trim(text, IsTrimmed);
 }
 
 // Where a write goes: through symbolic links to the file they name, so that a link stays a
@@ -70,7 +57,7 @@ std::string WriteTarget(const std::string& path) {
         if (size <= 0 || std::size_t(size) >= named.size())
             return target;
         named.resize(std::size_t(size));
-        target = named.front() == '/' ? named : app::ExtractFilePath(target) + named;
+        target = named.front() == '/' ? named : base::ExtractFilePath(target) + named;
     }
     return target; // a loop of links: writing to it fails as it should
 }
@@ -80,7 +67,7 @@ std::string WriteTarget(const std::string& path) {
 // the room for the new content is taken first: a full disk stops the save before the first
 // byte changes. The file keeps its owner and permission bits.
 void RewriteInPlace(const std::string& target, std::string_view content, const std::string& path) {
-    const app::UniqueFd fd(app::RetryOnInterrupt([&] {
+    const base::UniqueFd fd(base::RetryOnInterrupt([&] {
         return ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
     }));
     struct stat status {};
@@ -88,7 +75,7 @@ void RewriteInPlace(const std::string& target, std::string_view content, const s
         throw UnableToCreate(path);
     const off_t size = off_t(content.size());
     if (size > status.st_size &&
-        app::RetryOnInterrupt([&] { return ::fallocate(fd.Get(), 0, 0, size); }) != 0 &&
+        base::RetryOnInterrupt([&] { return ::fallocate(fd.Get(), 0, 0, size); }) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS)
         throw StreamWriteError();
     if (!files::WriteAll(fd.Get(), content) || ::ftruncate(fd.Get(), size) != 0 ||
@@ -99,7 +86,7 @@ void RewriteInPlace(const std::string& target, std::string_view content, const s
 } // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
-    if (!FileExists(path_))
+    if (!base::FileExists(path_))
         return;
     std::string content;
     if (!files::ReadWholeFile(path_, content))
@@ -111,11 +98,6 @@ IniFile IniFile::FromText(std::string_view text) {
     IniFile file;
     file.sections_ = Parse(text);
     return file;
-}
-
-bool IniFile::FileExists(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
 std::vector<IniFile::Section> IniFile::Parse(std::string_view text) {
@@ -181,7 +163,7 @@ std::string IniFile::Format(const std::vector<Section>& sections) {
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
     for (const Section& section : sections_) {
-        if (!section.leadingBlock && SameName(section.name, name))
+        if (!section.leadingBlock && base::EqualsIgnoringAsciiCase(section.name, name))
             return &section;
     }
     return nullptr;
@@ -195,7 +177,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
     if (const Section* found = FindSection(section)) {
         for (const Line& line : found->lines) {
-            if (!line.comment && SameName(line.key, key))
+            if (!line.comment && base::EqualsIgnoringAsciiCase(line.key, key))
                 return line.value;
         }
     }
@@ -210,7 +192,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     }
     Line* existing = nullptr;
     for (Line& line : target->lines) {
-        if (!line.comment && SameName(line.key, key)) {
+        if (!line.comment && base::EqualsIgnoringAsciiCase(line.key, key)) {
             existing = &line;
             break;
         }

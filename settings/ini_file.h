@@ -28,15 +28,12 @@ namespace settings {
 class IniFile {
 public:
     // Opens the object on a path and reads the file when one exists; without one it starts
-    // empty and creates nothing. Throws app::AppError "Unable to open file \"path\"" when the
+    // empty and creates nothing. Throws base::AppError "Unable to open file \"path\"" when the
     // file exists but cannot be read.
     explicit IniFile(std::string path);
 
     // An object on the given content, bound to no file.
     static IniFile FromText(std::string_view text);
-
-    // True only for an existing file (through symbolic links); false for a directory or nothing.
-    static bool FileExists(const std::string& path);
 
     // The value of the first matching key in the first matching section, or the default when
     // either is missing. A key present with an empty value gives the empty text.
@@ -59,7 +56,7 @@ public:
     // copy), the file is rewritten where it stands and then flushed to the disk; a full disk
     // still leaves the old content. A symbolic link stays a link: the file it names is written,
     // and made where it points when it does not exist yet.
-    // Throws app::AppError "Unable to create file \"path\"" when the file cannot be created or
+    // Throws base::AppError "Unable to create file \"path\"" when the file cannot be created or
     // written (a read-only file, that is one without write bits, counts even for root; a
     // directory in its place; a missing directory, or one closed to a file not there yet), and
     // "Stream write error" when the system takes the content only in part. The file stays as it

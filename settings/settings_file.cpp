@@ -1,6 +1,6 @@
 #include "settings/settings_file.h"
 
-#include "app/application.h"
+#include "base/file_status.h"
 #include "settings/ini_file.h"
 #include "settings/string_conversions.h"
 
@@ -37,8 +37,8 @@ constexpr Key kKeys[] = {
 
 } // namespace
 
-std::string SettingsPath() {
-    return app::ExeDir() + "QuillmereSettings.ini";
+std::string SettingsPath(const std::string& exeDir) {
+    return exeDir + "QuillmereSettings.ini";
 }
 
 void WriteSettingsFile(const std::string& path, const ConversionOptions& values) {
@@ -52,7 +52,7 @@ void WriteSettingsFile(const std::string& path, const ConversionOptions& values)
 }
 
 void ReadSettingsFile(const std::string& path, ConversionOptions& values) {
-    if (!IniFile::FileExists(path))
+    if (!base::FileExists(path))
         return;
     const IniFile ini(path);
     for (const Key& key : kKeys) {

@@ -1,7 +1,8 @@
 #include "settings/string_conversions.h"
 
-#include "app/app_error.h"
-#include "app/trim.h"
+#include "base/app_error.h"
+#include "base/ascii_case.h"
+#include "base/trim.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,11 +12,11 @@ namespace settings {
 namespace {
 
 [[noreturn]] void ThrowInvalidInteger(const std::string& text) {
-    throw app::AppError("\"" + text + "\" is an invalid integer");
+    throw base::AppError("\"" + text + "\" is an invalid integer");
 }
 
 [[noreturn]] void ThrowInvalidBoolean(const std::string& text) {
-    throw app::AppError("\"" + text + "\" is not a valid boolean.");
+    throw base::AppError("\"" + text + "\" is not a valid boolean.");
 }
 
 bool IsDecimalDigit(char c) {
@@ -33,21 +34,12 @@ unsigned DigitValue(char c) {
     return 16;
 }
 
-// Only the letters A to Z change; every other byte stays as it is.
-std::string UpperCaseAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    }
-    return text;
-}
-
 // Whether upper-cased text is a decimal number that is not zero; nothing when it is no number.
 // Whether a number is zero depends on its digits alone, so no exponent can overflow.
 std::optional<bool> DecimalIsNonZero(const std::string& text) {
     std::size_t i = 0;
     const std::size_t size = text.size();
-    while (i < size && app::IsBlank(text[i]))
+    while (i < size && base::IsBlank(text[i]))
         ++i;
     if (i < size && (text[i] == '+' || text[i] == '-'))
         ++i;
@@ -94,7 +86,7 @@ std::string BoolToStr(bool value) {
 int StrToInt(const std::string& text) {
     std::size_t i = 0;
     const std::size_t size = text.size();
-    while (i < size && app::IsBlank(text[i]))
+    while (i < size && base::IsBlank(text[i]))
         ++i;
     bool negative = false;
     if (i < size && (text[i] == '+' || text[i] == '-')) {
@@ -140,7 +132,7 @@ int StrToInt(const std::string& text) {
 }
 
 bool StrToBool(const std::string& text) {
-    const std::string upper = UpperCaseAscii(text);
+    const std::string upper = base::ToUpperAscii(text);
     if (const std::optional<bool> nonZero = DecimalIsNonZero(upper))
         return *nonZero;
     if (upper == "TRUE")

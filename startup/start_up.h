@@ -9,12 +9,6 @@ int RunProgram(int argc, char** argv);
 
 // Creates both windows, shows the main one and runs the message loop until the main window is
 // closed; destroys the windows and returns the exit status. Needs the application object.
-int RunForms();
-
-// Creates the program's two windows, the main window first, into FormQuillmere and FormAbout.
-void CreateForms();
-
-// Destroys both windows, the last created first.
-void DestroyForms();
+int RunWindows();
 
 } // namespace startup

@@ -1,6 +1,6 @@
 #include "update/http_client.h"
 
-#include "app/app_error.h"
+#include "base/app_error.h"
 
 #include <array>
 #include <cstring>
@@ -90,12 +90,12 @@ std::string HostHeaderValue(const std::string& host, int port) {
 
 HttpClient::HttpClient() {
     if (std::exchange(failNextClient, false))
-        throw app::AppError("The HTTP client could not be created");
+        throw base::AppError("The HTTP client could not be created");
     // Loaded here, at the first check, and not at start-up. Without it Get tells why: the user
     // learns it from the check.
     curl_ = LoadCurlLibrary(loadError_);
     if (curl_ && !GlobalInitDone(*curl_))
-        throw app::AppError("The HTTP client could not be created");
+        throw base::AppError("The HTTP client could not be created");
 }
 
 std::size_t HttpClient::OnHeader(char* data, std::size_t size, std::size_t count, void* transfer) {

@@ -49,7 +49,7 @@ std::string HostHeaderValue(const std::string& host, int port);
 class HttpClient {
 public:
     // Loads and sets up libcurl when no client did before, on the thread that makes the client.
-    // Throws app::AppError when libcurl cannot be set up. When libcurl itself can't be loaded, the
+    // Throws base::AppError when libcurl cannot be set up. When libcurl itself can't be loaded, the
     // client is made all the same and each Get tells why.
     HttpClient();
     HttpClient(const HttpClient&) = delete;

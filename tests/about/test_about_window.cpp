@@ -1,11 +1,11 @@
-#include "about/form_about.h"
+#include "about/about_window.h"
 #include "about/web_addresses.h"
 #include "app/shell.h"
 #include "tests/support/layout_checks.h"
 #include "tests/support/test_support.h"
 #include "tests/update/fake_resolver.h"
 #include "tests/update/scripted_http_server.h"
-#include "update/updater.h"
+#include "update/update_checker.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +18,11 @@
 #include <algorithm>
 #include <fstream>
 #include <vector>
+
+namespace {
+// The About window under test, made and destroyed by each test.
+AboutWindow* aboutWindow = nullptr;
+} // namespace
 
 namespace {
 
@@ -75,7 +80,7 @@ public:
 };
 
 template <class T> T* Control(const char* name) {
-    T* control = FormAbout ? FormAbout->findChild<T*>(QLatin1String(name)) : nullptr;
+    T* control = aboutWindow ? aboutWindow->findChild<T*>(QLatin1String(name)) : nullptr;
     if (!control)
         qFatal("the About window has no %s named %s", T::staticMetaObject.className(), name);
     return control;
@@ -102,41 +107,98 @@ bool CentredOnDesktop(const QWidget* window) {
     return (window->geometry().center() - desktop.center()).manhattanLength() <= 2;
 }
 
+const QString kWindow = QStringLiteral("AboutWindow");
+const QString kGroup = QStringLiteral("thanksGroupBox");
+
 // The controls as the layout plans them: each at its place in its parent's client area, the
 // labels that size themselves to their text at the size that they have in the design font.
-struct PlannedControl {
-    const char* name;
-    QString parent;
-    QRect rect;
-    bool sizedToText;
-    QString caption;
-    bool link;
-};
-
-const QString kWindow = QStringLiteral("FormAbout");
-const QString kGroup = QStringLiteral("GroupBoxSpecialThanks");
-
-const PlannedControl kPlan[] = {
-    {"LabelVersion", kWindow, {360, 120, 17, 14}, true, "2.1", false},
-    {"ImagePayPal", kWindow, {319, 484, 64, 32}, false, "", true},
-    {"LabelInfo", kWindow, {96, 8, 1, 14}, true, kDescription, false},
-    {"ImageOlvastre", kWindow, {8, 8, 80, 90}, false, "", false},
-    {"LabelOlvastre", kWindow, {16, 104, 57, 14}, true, "Olvastre", false},
-    {"LabelMadeBy", kWindow, {8, 120, 49, 14}, true, "Made By :", false},
-    {"LabelVelnoth", kWindow, {88, 120, 40, 14}, true, "Velnoth", true},
-    {"LabelCurrentVersion", kWindow, {216, 120, 86, 14}, true, "Current Version : ", false},
-    {"ButtonVisit", kWindow, {8, 488, 123, 25}, false, "Visit " + kHost, false},
-    {"ButtonCheckVersion", kWindow, {557, 488, 123, 25}, false, "Check version", false},
-    {"Memo1", kWindow, {8, 144, 672, 208}, false, "", false},
-    {"GroupBoxSpecialThanks", kWindow, {8, 352, 672, 128}, false, "Special Thanks :", false},
-    {"Labelthx1", kGroup, {6, 16, 280, 85}, false, kThanks, false},
-    {"Labellink1", kGroup, {6, 0, 63, 17}, true, "pdf2djvu", true},
-    {"Labellink2", kGroup, {302, 0, 72, 17}, true, "DjVuLibre", true},
-    {"Labellink3", kGroup, {302, 28, 56, 17}, true, "Poppler", true},
-    {"Labellink4", kGroup, {302, 54, 68, 17}, true, "pstreams", true},
-    {"LabelThx2", kGroup, {382, 0, 281, 17}, true, "A open source implementation of DjVu", false},
-    {"LabelThx3", kGroup, {382, 28, 169, 17}, true, "A PDF rendering library", false},
-    {"LabelThx4", kGroup, {382, 54, 241, 17}, true, "A POSIX Process Control in C++", false},
+const std::vector<test_support::PlannedControl> kPlan = {
+    {.name = "versionLabel",
+     .parent = kWindow,
+     .rect = {360, 120, 17, 14},
+     .caption = "2.1",
+     .sizedToText = true},
+    {.name = "donateImage", .parent = kWindow, .rect = {319, 484, 64, 32}, .link = true},
+    {.name = "descriptionLabel",
+     .parent = kWindow,
+     .rect = {96, 8, 1, 14},
+     .caption = kDescription,
+     .sizedToText = true},
+    {.name = "portrait", .parent = kWindow, .rect = {8, 8, 80, 90}},
+    {.name = "portraitCaption",
+     .parent = kWindow,
+     .rect = {16, 104, 57, 14},
+     .caption = "Olvastre",
+     .sizedToText = true},
+    {.name = "madeByLabel",
+     .parent = kWindow,
+     .rect = {8, 120, 49, 14},
+     .caption = "Made By :",
+     .sizedToText = true},
+    {.name = "makerLink",
+     .parent = kWindow,
+     .rect = {88, 120, 40, 14},
+     .caption = "Velnoth",
+     .sizedToText = true,
+     .link = true},
+    {.name = "currentVersionLabel",
+     .parent = kWindow,
+     .rect = {216, 120, 86, 14},
+     .caption = "Current Version : ",
+     .sizedToText = true},
+    {.name = "visitButton",
+     .parent = kWindow,
+     .rect = {8, 488, 123, 25},
+     .caption = "Visit " + kHost},
+    {.name = "checkVersionButton",
+     .parent = kWindow,
+     .rect = {557, 488, 123, 25},
+     .caption = "Check version"},
+    {.name = "usageTips", .parent = kWindow, .rect = {8, 144, 672, 208}},
+    {.name = "thanksGroupBox",
+     .parent = kWindow,
+     .rect = {8, 352, 672, 128},
+     .caption = "Special Thanks :"},
+    {.name = "thanksLabel", .parent = kGroup, .rect = {6, 16, 280, 85}, .caption = kThanks},
+    {.name = "converterLink",
+     .parent = kGroup,
+     .rect = {6, 0, 63, 17},
+     .caption = "pdf2djvu",
+     .sizedToText = true,
+     .link = true},
+    {.name = "djvuLibreLink",
+     .parent = kGroup,
+     .rect = {302, 0, 72, 17},
+     .caption = "DjVuLibre",
+     .sizedToText = true,
+     .link = true},
+    {.name = "popplerLink",
+     .parent = kGroup,
+     .rect = {302, 28, 56, 17},
+     .caption = "Poppler",
+     .sizedToText = true,
+     .link = true},
+    {.name = "pstreamsLink",
+     .parent = kGroup,
+     .rect = {302, 54, 68, 17},
+     .caption = "pstreams",
+     .sizedToText = true,
+     .link = true},
+    {.name = "djvuLibreDescription",
+     .parent = kGroup,
+     .rect = {382, 0, 281, 17},
+     .caption = "A open source implementation of DjVu",
+     .sizedToText = true},
+    {.name = "popplerDescription",
+     .parent = kGroup,
+     .rect = {382, 28, 169, 17},
+     .caption = "A PDF rendering library",
+     .sizedToText = true},
+    {.name = "pstreamsDescription",
+     .parent = kGroup,
+     .rect = {382, 54, 241, 17},
+     .caption = "A POSIX Process Control in C++",
+     .sizedToText = true},
 };
 
 } // namespace
@@ -145,14 +207,14 @@ class TestAboutWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
-        FormAbout = new TFormAbout;
-        FormAbout->show();
-        QVERIFY(QTest::qWaitForWindowExposed(FormAbout));
+        aboutWindow = new AboutWindow;
+        aboutWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(aboutWindow));
     }
 
     void cleanup() {
-        delete FormAbout;
-        FormAbout = nullptr;
+        delete aboutWindow;
+        aboutWindow = nullptr;
     }
 
     // Making the window loads no libcurl: the first check does. First here, before any other
@@ -161,67 +223,57 @@ private Q_SLOTS:
         QVERIFY(!LibcurlLoaded());
         ScriptedHttpServer server;
         server.Reply("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\n2.1");
-        QCOMPARE(
-            update::TUpdater().GetPage("127.0.0.1", web_addresses::VersionPagePath, server.Port()),
-            std::string("2.1"));
+        QCOMPARE(update::UpdateChecker().GetPage("127.0.0.1", web_addresses::VersionPagePath,
+                                                 server.Port()),
+                 std::string("2.1"));
         QVERIFY(LibcurlLoaded());
     }
 
     void window() {
-        QCOMPARE(FormAbout->windowTitle(), QStringLiteral("About"));
-        QCOMPARE(FormAbout->size(), QSize(689, 519));
-        QCOMPARE(FormAbout->minimumSize(), QSize(689, 519));
-        QCOMPARE(FormAbout->maximumSize(), QSize(689, 519));
-        const Qt::WindowFlags flags = FormAbout->windowFlags();
+        QCOMPARE(aboutWindow->windowTitle(), QStringLiteral("About"));
+        QCOMPARE(aboutWindow->size(), QSize(689, 519));
+        QCOMPARE(aboutWindow->minimumSize(), QSize(689, 519));
+        QCOMPARE(aboutWindow->maximumSize(), QSize(689, 519));
+        const Qt::WindowFlags flags = aboutWindow->windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-        QVERIFY(!FormAbout->testAttribute(Qt::WA_DeleteOnClose));
-        QCOMPARE(FormAbout->windowIcon().availableSizes(), QList<QSize>{QSize(16, 16)});
+        QVERIFY(!aboutWindow->testAttribute(Qt::WA_DeleteOnClose));
+        QCOMPARE(aboutWindow->windowIcon().availableSizes(), QList<QSize>{QSize(16, 16)});
     }
 
-    void layout_data() {
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("planned");
-        QTest::addColumn<bool>("sizedToText");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("link");
-        for (const PlannedControl& control : kPlan)
-            QTest::newRow(control.name) << control.parent << control.rect << control.sizedToText
-                                        << control.caption << control.link;
-    }
+    void layout_data() { test_support::AddPlannedControls(kPlan); }
 
     // Each control as the layout makes it; where it stands is layoutFitsAnyFont's.
     void layout() {
-        QFETCH(QString, parent);
-        QFETCH(QRect, planned);
-        QFETCH(bool, sizedToText);
-        QFETCH(QString, caption);
-        QFETCH(bool, link);
+        QFETCH(test_support::PlannedControl, planned);
         QWidget* control = Control<QWidget>(QTest::currentDataTag());
-        QCOMPARE(control->parentWidget()->objectName(), parent);
-        if (sizedToText) {
+        QCOMPARE(control->parentWidget()->objectName(), planned.parent);
+        if (planned.sizedToText) {
             QCOMPARE(control->size(), control->sizeHint());
-        } else if (control->objectName() == QLatin1String("Labelthx1")) {
+        } else if (control->objectName() == QLatin1String("thanksLabel")) {
             // The thanks text's box, which its text fits at the desktop's font.
-            QCOMPARE(control->size(), planned.size());
+            QCOMPARE(control->size(), planned.rect.size());
         } else {
             // Controls widen to the right for their content; a group box grows downwards too.
-            QVERIFY(control->width() >= planned.width());
+            QVERIFY(control->width() >= planned.rect.width());
             if (qobject_cast<QGroupBox*>(control))
-                QVERIFY(control->height() >= planned.height());
+                QVERIFY(control->height() >= planned.rect.height());
             else
-                QCOMPARE(control->height(), planned.height());
+                QCOMPARE(control->height(), planned.rect.height());
         }
         if (const auto* label = qobject_cast<QLabel*>(control))
-            QCOMPARE(LabelCaption(label), caption);
+            QCOMPARE(LabelCaption(label), planned.caption);
         else if (const auto* button = qobject_cast<QPushButton*>(control))
-            QCOMPARE(button->text(), caption);
+            QCOMPARE(button->text(), planned.caption);
         else if (const auto* box = qobject_cast<QGroupBox*>(control))
-            QCOMPARE(box->title(), caption);
+            QCOMPARE(box->title(), planned.caption);
         control->ensurePolished();
-        QCOMPARE(control->cursor().shape(), link ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        if (link && !control->objectName().startsWith(QLatin1String("Image")))
+        QCOMPARE(control->cursor().shape(),
+                 planned.link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        // A link drawn as text is blue; one drawn as a picture has no text to colour.
+        const auto* label = qobject_cast<QLabel*>(control);
+        if (planned.link && label && label->pixmap().isNull())
             QCOMPARE(control->palette().color(control->foregroundRole()), QColor(Qt::blue));
     }
 
@@ -240,26 +292,23 @@ private Q_SLOTS:
         QFETCH(QFont, font);
         const QFont desktopFont = QApplication::font();
         const auto restore = qScopeGuard([&] { QApplication::setFont(desktopFont); });
-        delete FormAbout;
+        delete aboutWindow;
         QApplication::setFont(font);
-        FormAbout = new TFormAbout;
+        aboutWindow = new AboutWindow;
 
-        std::vector<test_support::PlannedPlace> places;
-        for (const PlannedControl& control : kPlan)
-            places.push_back({control.name, control.parent, control.rect});
-        for (const test_support::PlannedPlace& place : places) {
-            const QString problem = test_support::PlaceProblem(FormAbout, places, place);
+        for (const test_support::PlannedControl& place : kPlan) {
+            const QString problem = test_support::PlaceProblem(aboutWindow, kPlan, place);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }
-        const QString problem = test_support::SiblingProblem(FormAbout, places);
+        const QString problem = test_support::SiblingProblem(aboutWindow, kPlan);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
         // The check button, the memo and the thanks group end at one edge.
-        const int edge = Control<QWidget>("Memo1")->geometry().right();
-        QCOMPARE(Control<QWidget>("ButtonCheckVersion")->geometry().right(), edge);
-        QCOMPARE(Control<QWidget>("GroupBoxSpecialThanks")->geometry().right(), edge);
-        QCOMPARE(FormAbout->minimumSize(), FormAbout->maximumSize());
-        QVERIFY(FormAbout->width() >= 689 && FormAbout->height() >= 519);
+        const int edge = Control<QWidget>("usageTips")->geometry().right();
+        QCOMPARE(Control<QWidget>("checkVersionButton")->geometry().right(), edge);
+        QCOMPARE(Control<QWidget>("thanksGroupBox")->geometry().right(), edge);
+        QCOMPARE(aboutWindow->minimumSize(), aboutWindow->maximumSize());
+        QVERIFY(aboutWindow->width() >= 689 && aboutWindow->height() >= 519);
     }
 
     void layoutFitsAnyTextSize_data() { test_support::AddTextSizes(); }
@@ -277,8 +326,8 @@ private Q_SLOTS:
     void pictures_data() {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QPoint>("lastShown");
-        QTest::newRow("ImageOlvastre") << QSize(78, 99) << QPoint(77, 89);
-        QTest::newRow("ImagePayPal") << QSize(62, 30) << QPoint(40, 20);
+        QTest::newRow("portrait") << QSize(78, 99) << QPoint(77, 89);
+        QTest::newRow("donateImage") << QSize(62, 30) << QPoint(40, 20);
     }
 
     void pictures() {
@@ -299,13 +348,13 @@ private Q_SLOTS:
             QString::fromStdString(web_addresses::EncodeAccount(web_addresses::PaymentAccount())) +
             QStringLiteral("&item_name=Velnoth&no_shipping=0&no_note=1&tax=0&currency_code=EUR"
                            "&lc=GB&bn=PP%2dDonationsBF&charset=UTF%2d8");
-        QTest::newRow("ButtonVisit") << kVisitPage;
-        QTest::newRow("LabelVelnoth") << kVisitPage;
-        QTest::newRow("ImagePayPal") << donation;
-        QTest::newRow("Labellink1") << QStringLiteral("http://jwilk.net/software/pdf2djvu");
-        QTest::newRow("Labellink2") << QStringLiteral("http://djvu.sourceforge.net/");
-        QTest::newRow("Labellink3") << QStringLiteral("http://poppler.freedesktop.org/");
-        QTest::newRow("Labellink4") << QStringLiteral("http://pstreams.sourceforge.net/");
+        QTest::newRow("visitButton") << kVisitPage;
+        QTest::newRow("makerLink") << kVisitPage;
+        QTest::newRow("donateImage") << donation;
+        QTest::newRow("converterLink") << QStringLiteral("http://jwilk.net/software/pdf2djvu");
+        QTest::newRow("djvuLibreLink") << QStringLiteral("http://djvu.sourceforge.net/");
+        QTest::newRow("popplerLink") << QStringLiteral("http://poppler.freedesktop.org/");
+        QTest::newRow("pstreamsLink") << QStringLiteral("http://pstreams.sourceforge.net/");
     }
 
     // Each link opens its address once, for the About window whichever control was clicked,
@@ -317,15 +366,15 @@ private Q_SLOTS:
         Click(QTest::currentDataTag());
         QCOMPARE(shell.calls.size(), size_t(1));
         QCOMPARE(shell.calls[0].address, address);
-        QCOMPARE(shell.calls[0].window, static_cast<QWidget*>(FormAbout));
+        QCOMPARE(shell.calls[0].window, static_cast<QWidget*>(aboutWindow));
         QVERIFY(boxes.Shown().empty());
-        QVERIFY(FormAbout->isVisible());
+        QVERIFY(aboutWindow->isVisible());
     }
 
     void makerNameOpensWhatVisitOpens() {
         RecordedShell shell;
-        Click("LabelVelnoth");
-        Click("ButtonVisit");
+        Click("makerLink");
+        Click("visitButton");
         QCOMPARE(shell.calls.size(), size_t(2));
         QCOMPARE(shell.calls[0].address, shell.calls[1].address);
         QVERIFY(shell.calls[0].address.endsWith(QLatin1String("?b2=1")));
@@ -353,7 +402,7 @@ private Q_SLOTS:
     }
 
     void memo() {
-        auto* memo = Control<QPlainTextEdit>("Memo1");
+        auto* memo = Control<QPlainTextEdit>("usageTips");
         QCOMPARE(memo->document()->blockCount(), 14);
         QCOMPARE(memo->toPlainText().split(QLatin1Char('\n')), kMemoLines);
         QVERIFY(memo->isReadOnly());
@@ -371,8 +420,8 @@ private Q_SLOTS:
     // The captions hold lone carriage returns; the window shows four lines for each.
     void multiLineTexts_data() {
         QTest::addColumn<QString>("caption");
-        QTest::newRow("LabelInfo") << kDescription;
-        QTest::newRow("Labelthx1") << kThanks;
+        QTest::newRow("descriptionLabel") << kDescription;
+        QTest::newRow("thanksLabel") << kThanks;
     }
 
     void multiLineTexts() {
@@ -386,11 +435,11 @@ private Q_SLOTS:
         QVERIFY(label->height() >= 4 * label->fontMetrics().lineSpacing());
     }
 
-    void versionLabel() { QCOMPARE(LabelCaption(Control<QLabel>("LabelVersion")), "2.1"); }
+    void versionLabel() { QCOMPARE(LabelCaption(Control<QLabel>("versionLabel")), "2.1"); }
 
     void closeHidesAndShowCentresAgain() {
-        QVERIFY(CentredOnDesktop(FormAbout));
-        const QPointer<TFormAbout> window = FormAbout;
+        QVERIFY(CentredOnDesktop(aboutWindow));
+        const QPointer<AboutWindow> window = aboutWindow;
         window->move(window->pos() + QPoint(40, 30));
         QVERIFY(!CentredOnDesktop(window));
 
@@ -402,28 +451,28 @@ private Q_SLOTS:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QVERIFY(CentredOnDesktop(window));
-        QCOMPARE(LabelCaption(Control<QLabel>("LabelInfo")), kDescription);
-        QCOMPARE(LabelCaption(Control<QLabel>("Labelthx1")), kThanks);
-        QCOMPARE(Control<QPlainTextEdit>("Memo1")->toPlainText().split('\n'), kMemoLines);
+        QCOMPARE(LabelCaption(Control<QLabel>("descriptionLabel")), kDescription);
+        QCOMPARE(LabelCaption(Control<QLabel>("thanksLabel")), kThanks);
+        QCOMPARE(Control<QPlainTextEdit>("usageTips")->toPlainText().split('\n'), kMemoLines);
     }
 
     // The Visit button has the focus whenever the window is shown; Tab then goes through the
     // check button and the memo.
     void focusAndTabOrder() {
-        FormAbout->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(FormAbout));
-        QCOMPARE(QApplication::focusWidget(), Control<QWidget>("ButtonVisit"));
+        aboutWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(aboutWindow));
+        QCOMPARE(QApplication::focusWidget(), Control<QWidget>("visitButton"));
         for (const char* next :
-             {"ButtonCheckVersion", "Memo1", "ButtonVisit", "ButtonCheckVersion"}) {
+             {"checkVersionButton", "usageTips", "visitButton", "checkVersionButton"}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), Control<QWidget>(next));
         }
 
-        FormAbout->close();
-        FormAbout->show();
-        FormAbout->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(FormAbout));
-        QCOMPARE(QApplication::focusWidget(), Control<QWidget>("ButtonVisit"));
+        aboutWindow->close();
+        aboutWindow->show();
+        aboutWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(aboutWindow));
+        QCOMPARE(QApplication::focusWidget(), Control<QWidget>("visitButton"));
     }
 
     // The check waits for its answer with both windows live. While the lookup of the maker's
@@ -445,15 +494,15 @@ private Q_SLOTS:
                 return;
             whileWaiting.stop();
             handledWhileWaiting = !checkEnded;
-            countedWhileWaiting = update::UpdaterCount == 1;
-            Click("ButtonCheckVersion");
-            FormAbout->close();
+            countedWhileWaiting = update::UpdateChecker::LiveCount() == 1;
+            Click("checkVersionButton");
+            aboutWindow->close();
             loop.quit();
             released = lookup.Release();
         });
         QTimer::singleShot(0, &loop, [&] {
             whileWaiting.start(1);
-            Click("ButtonCheckVersion");
+            Click("checkVersionButton");
             checkEnded = true;
         });
         loop.exec();
@@ -462,8 +511,8 @@ private Q_SLOTS:
         QVERIFY(countedWhileWaiting);
         QVERIFY(released);
         QVERIFY(checkEnded);
-        QCOMPARE(update::UpdaterCount, 0);
-        QVERIFY(!FormAbout->isVisible());
+        QCOMPARE(update::UpdateChecker::LiveCount(), 0);
+        QVERIFY(!aboutWindow->isVisible());
         QCOMPARE(boxes.Shown().size(), size_t(2));
         QCOMPARE(boxes.Shown()[0].text, std::string("Max Updaters created"));
         QCOMPARE(
@@ -476,12 +525,12 @@ private Q_SLOTS:
     // and no checker is left behind.
     void checkVersionWhileAnotherCheckerLivesMakesNone() {
         test_support::ScriptedBoxes boxes;
-        const std::unique_ptr<update::TUpdater> alive = update::TUpdater::CreateUpdater();
+        const std::unique_ptr<update::UpdateChecker> alive = update::UpdateChecker::Create();
         QVERIFY(alive);
-        Click("ButtonCheckVersion");
+        Click("checkVersionButton");
         QCOMPARE(boxes.Shown().size(), size_t(1));
         QCOMPARE(boxes.Shown()[0].text, std::string("Max Updaters created"));
-        QCOMPARE(update::UpdaterCount, 1);
+        QCOMPARE(update::UpdateChecker::LiveCount(), 1);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "app/box_dialog.h"
 #include "app/line_breaks.h"
-#include "app/path_parts.h"
+#include "base/path_parts.h"
 #include "tests/support/test_support.h"
 
 #include <QClipboard>
@@ -50,8 +50,8 @@ void TestPlatformLayer::pathParts() {
     QFETCH(QString, path);
     QFETCH(QString, directory);
     QFETCH(QString, name);
-    QCOMPARE(QString::fromStdString(app::ExtractFilePath(path.toStdString())), directory);
-    QCOMPARE(QString::fromStdString(app::ExtractFileName(path.toStdString())), name);
+    QCOMPARE(QString::fromStdString(base::ExtractFilePath(path.toStdString())), directory);
+    QCOMPARE(QString::fromStdString(base::ExtractFileName(path.toStdString())), name);
 }
 
 // However long its text, a box stays within the screen with its buttons on it, and holds the

@@ -1,6 +1,6 @@
 // Replacing a file whole: the new content takes the file's place only when committed, and what
 // a killed replacement left behind is removed by the next one of the same file.
-#include "app/unique_fd.h"
+#include "base/unique_fd.h"
 #include "files/file_replacement.h"
 #include "files/whole_file.h"
 #include "tests/support/test_support.h"
@@ -141,7 +141,7 @@ private Q_SLOTS:
         const std::string path = Path("out.djvu");
         const std::string other = Path(entry.toStdString());
         WriteFile(Path("kept"), "a file of the user's");
-        app::UniqueFd held;
+        base::UniqueFd held;
         if (kind == "directory") {
             QVERIFY(QDir().mkdir(QFile::decodeName(other.c_str())));
         } else if (kind == "link") {
@@ -149,7 +149,7 @@ private Q_SLOTS:
         } else {
             WriteFile(other, "the user's");
             if (kind == "locked file") {
-                held = app::UniqueFd(::open(other.c_str(), O_RDWR | O_CLOEXEC));
+                held = base::UniqueFd(::open(other.c_str(), O_RDWR | O_CLOEXEC));
                 QCOMPARE(::flock(held.Get(), LOCK_EX), 0);
             }
         }

@@ -1,16 +1,21 @@
 // The main window: its layout, the list handlers, the options and the About button.
-#include "about/form_about.h"
+#include "about/about_window.h"
 #include "app/open_dialog.h"
-#include "main_window/form_quillmere.h"
-#include "startup/start_up.h"
+#include "main_window/main_window.h"
+#include "startup/program_windows.h"
 #include "tests/support/layout_checks.h"
 #include "tests/support/test_support.h"
-#include "ui_form_quillmere.h"
+#include "ui_main_window.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <unistd.h>
+
+namespace {
+// The program's windows, made for each test as the start-up makes them.
+std::unique_ptr<startup::ProgramWindows> windows;
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -40,7 +45,7 @@ private Q_SLOTS:
     void aboutShowsOneWindow();
 
 private:
-    Ui::FormQuillmere& Controls() { return FormQuillmere->Controls(); }
+    Ui::MainWindow& Controls() { return windows->Main().Controls(); }
     QStringList Entries() const;
     void Add(const std::vector<std::string>& files);
 
@@ -51,19 +56,19 @@ private:
 void TestMainWindow::init() {
     exeDir = std::make_unique<test_support::TempExeDir>();
     boxes = std::make_unique<test_support::ScriptedBoxes>();
-    startup::CreateForms();
+    windows = std::make_unique<startup::ProgramWindows>();
 }
 
 void TestMainWindow::cleanup() {
     app::testing::SetFileDialogHandler(nullptr);
-    startup::DestroyForms();
+    windows.reset();
     boxes.reset();
     exeDir.reset();
 }
 
 QStringList TestMainWindow::Entries() const {
     QStringList entries;
-    QTreeWidget* list = FormQuillmere->Controls().ListViewPDF;
+    QTreeWidget* list = windows->Main().Controls().pdfList;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         entries << list->topLevelItem(i)->text(0);
     return entries;
@@ -71,91 +76,145 @@ QStringList TestMainWindow::Entries() const {
 
 void TestMainWindow::Add(const std::vector<std::string>& files) {
     app::testing::SetFileDialogHandler([files](const app::OpenDialog&) { return files; });
-    Controls().ButtonAddPdf->click();
+    Controls().addPdfButton->click();
 }
 
 namespace {
 
+const QString kWindow = QStringLiteral("MainWindow");
+const QString kSettings = QStringLiteral("settingsGroupBox");
+const QString kPages = QStringLiteral("pagesGroupBox");
+
 // The controls as the layout plans them: each at its place in its parent's client area.
-struct PlannedControl {
-    const char* name;
-    const char* kind;
-    const char* caption;
-    const char* parent;
-    QRect rect;
-    bool enabled = true;
+const std::vector<test_support::PlannedControl> kPlan = {
+    {.name = "pdfList", .parent = kWindow, .rect = {16, 16, 392, 160}, .kind = "QTreeWidget"},
+    {.name = "addPdfButton",
+     .parent = kWindow,
+     .rect = {16, 184, 120, 25},
+     .kind = "QPushButton",
+     .caption = "Add PDF(s)"},
+    {.name = "settingsGroupBox",
+     .parent = kWindow,
+     .rect = {416, 16, 320, 161},
+     .kind = "QGroupBox",
+     .caption = "General Settings"},
+    {.name = "resolutionLabel",
+     .parent = kSettings,
+     .rect = {142, 7, 51, 14},
+     .kind = "QLabel",
+     .caption = "Resolution"},
+    {.name = "dpiLabel",
+     .parent = kSettings,
+     .rect = {288, 7, 15, 14},
+     .kind = "QLabel",
+     .caption = "dpi"},
+    {.name = "antialiasCheckBox",
+     .parent = kSettings,
+     .rect = {6, 0, 58, 17},
+     .kind = "QCheckBox",
+     .caption = "Antialias"},
+    {.name = "noMetadataCheckBox",
+     .parent = kSettings,
+     .rect = {6, 16, 80, 17},
+     .kind = "QCheckBox",
+     .caption = "No Metadata"},
+    {.name = "noOutlineCheckBox",
+     .parent = kSettings,
+     .rect = {6, 32, 68, 17},
+     .kind = "QCheckBox",
+     .caption = "No Outline"},
+    {.name = "noHyperlinksCheckBox",
+     .parent = kSettings,
+     .rect = {6, 48, 83, 17},
+     .kind = "QCheckBox",
+     .caption = "No Hyperlinks"},
+    {.name = "noTextCheckBox",
+     .parent = kSettings,
+     .rect = {6, 64, 56, 17},
+     .kind = "QCheckBox",
+     .caption = "No Text"},
+    {.name = "hideOutputCheckBox",
+     .parent = kSettings,
+     .rect = {6, 92, 74, 17},
+     .kind = "QCheckBox",
+     .caption = "Hide output"},
+    {.name = "pagesGroupBox", .parent = kSettings, .rect = {134, 32, 176, 76}, .kind = "QGroupBox"},
+    {.name = "fromLabel",
+     .parent = kPages,
+     .rect = {6, 34, 23, 14},
+     .kind = "QLabel",
+     .caption = "from"},
+    {.name = "toLabel",
+     .parent = kPages,
+     .rect = {94, 34, 11, 14},
+     .kind = "QLabel",
+     .caption = "to"},
+    {.name = "firstPageSpinBox",
+     .parent = kPages,
+     .rect = {38, 27, 50, 21},
+     .kind = "app::SpinEdit",
+     .enabled = false},
+    {.name = "lastPageSpinBox",
+     .parent = kPages,
+     .rect = {118, 27, 50, 21},
+     .kind = "app::SpinEdit",
+     .enabled = false},
+    {.name = "selectPagesCheckBox",
+     .parent = kPages,
+     .rect = {6, 0, 79, 17},
+     .kind = "QCheckBox",
+     .caption = "Select Pages"},
+    {.name = "defaultSettingsButton",
+     .parent = kSettings,
+     .rect = {70, 112, 144, 25},
+     .kind = "QPushButton",
+     .caption = "Default Settings"},
+    {.name = "resolutionSpinBox",
+     .parent = kSettings,
+     .rect = {222, 1, 58, 21},
+     .kind = "app::SpinEdit"},
+    {.name = "removeSelectedButton",
+     .parent = kWindow,
+     .rect = {144, 184, 144, 25},
+     .kind = "QPushButton",
+     .caption = "Remove Selected"},
+    {.name = "removeAllButton",
+     .parent = kWindow,
+     .rect = {296, 184, 120, 25},
+     .kind = "QPushButton",
+     .caption = "Remove All"},
+    {.name = "generateButton",
+     .parent = kWindow,
+     .rect = {272, 216, 144, 25},
+     .kind = "QPushButton",
+     .caption = "Generate DJVU"},
+    {.name = "aboutButton",
+     .parent = kWindow,
+     .rect = {661, 216, 75, 25},
+     .kind = "QPushButton",
+     .caption = "About"},
+    {.name = "progressBar", .parent = kWindow, .rect = {0, 244, 748, 20}, .kind = "QProgressBar"},
 };
-
-const PlannedControl kPlan[] = {
-    {"ListViewPDF", "QTreeWidget", "", "FormQuillmere", {16, 16, 392, 160}},
-    {"ButtonAddPdf", "QPushButton", "Add PDF(s)", "FormQuillmere", {16, 184, 120, 25}},
-    {"GroupBoxSettings", "QGroupBox", "General Settings", "FormQuillmere", {416, 16, 320, 161}},
-    {"LabelResolution", "QLabel", "Resolution", "GroupBoxSettings", {142, 7, 51, 14}},
-    {"LabelDbi", "QLabel", "dpi", "GroupBoxSettings", {288, 7, 15, 14}},
-    {"CheckBoxAntialias", "QCheckBox", "Antialias", "GroupBoxSettings", {6, 0, 58, 17}},
-    {"CheckBoxNoMetadata", "QCheckBox", "No Metadata", "GroupBoxSettings", {6, 16, 80, 17}},
-    {"CheckBoxNoOutline", "QCheckBox", "No Outline", "GroupBoxSettings", {6, 32, 68, 17}},
-    {"CheckBoxNoHyperlinks", "QCheckBox", "No Hyperlinks", "GroupBoxSettings", {6, 48, 83, 17}},
-    {"CheckBoxNoText", "QCheckBox", "No Text", "GroupBoxSettings", {6, 64, 56, 17}},
-    {"CheckBoxHide", "QCheckBox", "Hide output", "GroupBoxSettings", {6, 92, 74, 17}},
-    {"GroupBoxPages", "QGroupBox", "", "GroupBoxSettings", {134, 32, 176, 76}},
-    {"Labelfrom", "QLabel", "from", "GroupBoxPages", {6, 34, 23, 14}},
-    {"Labelto", "QLabel", "to", "GroupBoxPages", {94, 34, 11, 14}},
-    {"JvSpinEditFrom", "app::SpinEdit", "", "GroupBoxPages", {38, 27, 50, 21}, false},
-    {"JvSpinEditTo", "app::SpinEdit", "", "GroupBoxPages", {118, 27, 50, 21}, false},
-    {"CheckBoxSelectPages", "QCheckBox", "Select Pages", "GroupBoxPages", {6, 0, 79, 17}},
-    {"ButtonSetDefaultSettings",
-     "QPushButton",
-     "Default Settings",
-     "GroupBoxSettings",
-     {70, 112, 144, 25}},
-    {"JvValidateEditRes", "app::SpinEdit", "", "GroupBoxSettings", {222, 1, 58, 21}},
-    {"ButtonRemoveSelectedPDFS",
-     "QPushButton",
-     "Remove Selected",
-     "FormQuillmere",
-     {144, 184, 144, 25}},
-    {"ButtonRemoveAll", "QPushButton", "Remove All", "FormQuillmere", {296, 184, 120, 25}},
-    {"ButtonGenerateDJVU", "QPushButton", "Generate DJVU", "FormQuillmere", {272, 216, 144, 25}},
-    {"ButtonAbout", "QPushButton", "About", "FormQuillmere", {661, 216, 75, 25}},
-    {"ProgressBar", "QProgressBar", "", "FormQuillmere", {0, 244, 748, 20}},
-};
-
-std::vector<test_support::PlannedPlace> Places() {
-    std::vector<test_support::PlannedPlace> places;
-    for (const PlannedControl& control : kPlan)
-        places.push_back({control.name, control.parent, control.rect});
-    return places;
-}
 
 } // namespace
 
 void TestMainWindow::layout_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QRect>("planned");
-    QTest::addColumn<bool>("enabled");
-    for (const PlannedControl& control : kPlan)
-        QTest::newRow(control.name)
-            << control.kind << control.caption << control.rect << control.enabled;
+    test_support::AddPlannedControls(kPlan);
 }
 
 // Each control as the layout makes it; where it stands is layoutFitsAnyFont's.
 void TestMainWindow::layout() {
-    QFETCH(QString, kind);
-    QFETCH(QString, caption);
-    QFETCH(QRect, planned);
-    QFETCH(bool, enabled);
-    auto* widget = FormQuillmere->findChild<QWidget*>(QTest::currentDataTag());
+    QFETCH(test_support::PlannedControl, planned);
+    auto* widget = windows->Main().findChild<QWidget*>(QTest::currentDataTag());
     QVERIFY(widget);
-    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
+    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), planned.kind);
     // Controls widen to the right for their content; only a group box grows downwards too.
-    QVERIFY(widget->width() >= planned.width());
+    QVERIFY(widget->width() >= planned.rect.width());
     if (qobject_cast<QGroupBox*>(widget))
-        QVERIFY(widget->height() >= planned.height());
+        QVERIFY(widget->height() >= planned.rect.height());
     else
-        QCOMPARE(widget->height(), planned.height());
-    QCOMPARE(widget->isEnabled(), enabled);
+        QCOMPARE(widget->height(), planned.rect.height());
+    QCOMPARE(widget->isEnabled(), planned.enabled);
     QString text;
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
         text = button->text();
@@ -163,7 +222,7 @@ void TestMainWindow::layout() {
         text = label->text();
     else if (auto* group = qobject_cast<QGroupBox*>(widget))
         text = group->title();
-    QCOMPARE(text, caption);
+    QCOMPARE(text, planned.caption);
     if (auto* check = qobject_cast<QCheckBox*>(widget))
         QVERIFY(!check->isChecked());
 }
@@ -182,25 +241,24 @@ void TestMainWindow::layoutFitsAnyFont() {
     QFETCH(QFont, font);
     const QFont desktopFont = QApplication::font();
     const auto restore = qScopeGuard([&] { QApplication::setFont(desktopFont); });
-    startup::DestroyForms();
+    windows.reset();
     QApplication::setFont(font);
-    startup::CreateForms();
+    windows = std::make_unique<startup::ProgramWindows>();
 
-    const std::vector<test_support::PlannedPlace> places = Places();
-    for (const test_support::PlannedPlace& place : places) {
-        const QString problem = test_support::PlaceProblem(FormQuillmere, places, place);
+    for (const test_support::PlannedControl& place : kPlan) {
+        const QString problem = test_support::PlaceProblem(&windows->Main(), kPlan, place);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
-    const QString problem = test_support::SiblingProblem(FormQuillmere, places);
+    const QString problem = test_support::SiblingProblem(&windows->Main(), kPlan);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     auto& c = Controls();
-    QCOMPARE(c.ButtonAbout->geometry().right(), c.GroupBoxSettings->geometry().right());
-    QCOMPARE(c.ButtonGenerateDJVU->geometry().right(), c.ButtonRemoveAll->geometry().right());
-    QCOMPARE(FormQuillmere->minimumSize(), FormQuillmere->maximumSize());
-    QVERIFY(FormQuillmere->width() >= 748);
-    QCOMPARE(c.ProgressBar->geometry(),
-             QRect(0, FormQuillmere->height() - 20, FormQuillmere->width(), 20));
+    QCOMPARE(c.aboutButton->geometry().right(), c.settingsGroupBox->geometry().right());
+    QCOMPARE(c.generateButton->geometry().right(), c.removeAllButton->geometry().right());
+    QCOMPARE(windows->Main().minimumSize(), windows->Main().maximumSize());
+    QVERIFY(windows->Main().width() >= 748);
+    QCOMPARE(c.progressBar->geometry(),
+             QRect(0, windows->Main().height() - 20, windows->Main().width(), 20));
 }
 
 void TestMainWindow::layoutFitsAnyTextSize_data() {
@@ -216,14 +274,14 @@ void TestMainWindow::layoutFitsAnyTextSize() {
 }
 
 void TestMainWindow::windowAndList() {
-    QCOMPARE(FormQuillmere->windowTitle(), QStringLiteral("Quillmere v2.1 By Velnoth"));
-    QCOMPARE(FormQuillmere->size(), QSize(748, 264));
-    QCOMPARE(FormQuillmere->minimumSize(), FormQuillmere->maximumSize());
-    QVERIFY(!(FormQuillmere->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(FormQuillmere->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QCOMPARE(FormQuillmere->windowIcon().actualSize(QSize(48, 48)), QSize(48, 48));
+    QCOMPARE(windows->Main().windowTitle(), QStringLiteral("Quillmere v2.1 By Velnoth"));
+    QCOMPARE(windows->Main().size(), QSize(748, 264));
+    QCOMPARE(windows->Main().minimumSize(), windows->Main().maximumSize());
+    QVERIFY(!(windows->Main().windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(windows->Main().windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(windows->Main().windowIcon().actualSize(QSize(48, 48)), QSize(48, 48));
 
-    QTreeWidget* list = Controls().ListViewPDF;
+    QTreeWidget* list = Controls().pdfList;
     QCOMPARE(list->columnCount(), 1);
     QCOMPARE(list->headerItem()->text(0), QStringLiteral("Pdf Input List"));
     QCOMPARE(list->columnWidth(0), 340);
@@ -231,39 +289,36 @@ void TestMainWindow::windowAndList() {
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QVERIFY(!list->isSortingEnabled());
 
-    QCOMPARE(Controls().JvValidateEditRes->value(), 300);
-    QCOMPARE(Controls().JvValidateEditRes->minimum(), 50);
-    QCOMPARE(Controls().JvValidateEditRes->maximum(), 9999);
-    QCOMPARE(Controls().JvSpinEditFrom->minimum(), 1);
-    QCOMPARE(Controls().JvSpinEditTo->maximum(), 9999);
-    QCOMPARE(Controls().ProgressBar->maximum(), 100);
-    QCOMPARE(Controls().ProgressBar->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(Controls().resolutionSpinBox->value(), 300);
+    QCOMPARE(Controls().resolutionSpinBox->minimum(), 50);
+    QCOMPARE(Controls().resolutionSpinBox->maximum(), 9999);
+    QCOMPARE(Controls().firstPageSpinBox->minimum(), 1);
+    QCOMPARE(Controls().lastPageSpinBox->maximum(), 9999);
+    QCOMPARE(Controls().progressBar->maximum(), 100);
+    QCOMPARE(Controls().progressBar->focusPolicy(), Qt::NoFocus);
 
-    FormQuillmere->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FormQuillmere));
-    QCOMPARE(FormQuillmere->focusWidget(), static_cast<QWidget*>(list));
-    const QRect desktop = FormQuillmere->screen()->availableGeometry();
-    QVERIFY((FormQuillmere->geometry().center() - desktop.center()).manhattanLength() <= 2);
+    windows->Main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows->Main()));
+    QCOMPARE(windows->Main().focusWidget(), static_cast<QWidget*>(list));
+    const QRect desktop = windows->Main().screen()->availableGeometry();
+    QVERIFY((windows->Main().geometry().center() - desktop.center()).manhattanLength() <= 2);
 }
 
 void TestMainWindow::tabOrder() {
-    const QStringList expected = {"ListViewPDF",         "ButtonAddPdf",
-                                  "CheckBoxAntialias",   "CheckBoxNoMetadata",
-                                  "CheckBoxNoOutline",   "CheckBoxNoHyperlinks",
-                                  "CheckBoxNoText",      "CheckBoxHide",
-                                  "JvSpinEditFrom",      "JvSpinEditTo",
-                                  "CheckBoxSelectPages", "ButtonSetDefaultSettings",
-                                  "JvValidateEditRes",   "ButtonRemoveSelectedPDFS",
-                                  "ButtonRemoveAll",     "ButtonGenerateDJVU",
-                                  "ButtonAbout"};
+    const QStringList expected = {
+        "pdfList",           "addPdfButton",         "antialiasCheckBox",   "noMetadataCheckBox",
+        "noOutlineCheckBox", "noHyperlinksCheckBox", "noTextCheckBox",      "hideOutputCheckBox",
+        "firstPageSpinBox",  "lastPageSpinBox",      "selectPagesCheckBox", "defaultSettingsButton",
+        "resolutionSpinBox", "removeSelectedButton", "removeAllButton",     "generateButton",
+        "aboutButton"};
     QStringList chain;
-    QWidget* widget = Controls().ListViewPDF;
+    QWidget* widget = Controls().pdfList;
     do {
         if (widget->focusPolicy() & Qt::TabFocus && !widget->objectName().isEmpty() &&
             !qobject_cast<QLineEdit*>(widget) && widget->objectName() != "qt_spinbox_lineedit")
             chain << widget->objectName();
         widget = widget->nextInFocusChain();
-    } while (widget != Controls().ListViewPDF);
+    } while (widget != Controls().pdfList);
     chain.removeIf([&](const QString& name) { return !expected.contains(name); });
     QCOMPARE(chain, expected);
 }
@@ -278,7 +333,7 @@ void TestMainWindow::addPdfs() {
     });
     char before[4096];
     QVERIFY(::getcwd(before, sizeof before));
-    Controls().ButtonAddPdf->click(); // the three above, after the first
+    Controls().addPdfButton->click(); // the three above, after the first
     QCOMPARE(Entries(), QStringList({"/in/first.pdf", "/in/a.pdf", "/in/b.PDF", "/in/a.pdf"}));
     QCOMPARE(seen.title, QStringLiteral("Open existing file"));
     QCOMPARE(seen.filter, QStringLiteral("*.pdf"));
@@ -287,7 +342,7 @@ void TestMainWindow::addPdfs() {
     char after[4096];
     QVERIFY(::getcwd(after, sizeof after));
     QCOMPARE(QString(after), QString(before));
-    QVERIFY(Controls().ListViewPDF->selectedItems().isEmpty());
+    QVERIFY(Controls().pdfList->selectedItems().isEmpty());
     QVERIFY(boxes->Shown().empty());
 }
 
@@ -302,20 +357,20 @@ void TestMainWindow::cancelledDialogListsNothing() {
 
 void TestMainWindow::removeSelected() {
     Add({"A", "B", "C", "D"});
-    QTreeWidget* list = Controls().ListViewPDF;
+    QTreeWidget* list = Controls().pdfList;
     list->topLevelItem(1)->setSelected(true);
     list->topLevelItem(3)->setSelected(true);
-    Controls().ButtonRemoveSelectedPDFS->click();
+    Controls().removeSelectedButton->click();
     QCOMPARE(Entries(), QStringList({"A", "C"}));
-    Controls().ButtonRemoveAll->click();
+    Controls().removeAllButton->click();
     QCOMPARE(Entries(), QStringList());
 }
 
 void TestMainWindow::removeWithNothingToRemove() {
-    Controls().ButtonRemoveAll->click();
-    Controls().ButtonRemoveSelectedPDFS->click();
+    Controls().removeAllButton->click();
+    Controls().removeSelectedButton->click();
     Add({"A", "B"});
-    Controls().ButtonRemoveSelectedPDFS->click();
+    Controls().removeSelectedButton->click();
     QCOMPARE(Entries(), QStringList({"A", "B"}));
     QVERIFY(boxes->Shown().empty());
 }
@@ -330,66 +385,66 @@ void TestMainWindow::defaultSettings() {
     QFETCH(bool, changedFirst);
     auto& c = Controls();
     if (changedFirst) {
-        for (QCheckBox* box :
-             {c.CheckBoxAntialias, c.CheckBoxNoMetadata, c.CheckBoxNoOutline,
-              c.CheckBoxNoHyperlinks, c.CheckBoxNoText, c.CheckBoxHide, c.CheckBoxSelectPages})
+        for (QCheckBox* box : {c.antialiasCheckBox, c.noMetadataCheckBox, c.noOutlineCheckBox,
+                               c.noHyperlinksCheckBox, c.noTextCheckBox, c.hideOutputCheckBox,
+                               c.selectPagesCheckBox})
             box->setChecked(true);
-        c.JvValidateEditRes->setValue(1200);
-        c.JvSpinEditFrom->setValue(5);
-        c.JvSpinEditTo->setValue(9);
+        c.resolutionSpinBox->setValue(1200);
+        c.firstPageSpinBox->setValue(5);
+        c.lastPageSpinBox->setValue(9);
     }
-    QSignalSpy toggles(c.CheckBoxSelectPages, &QCheckBox::toggled);
-    c.ButtonSetDefaultSettings->click();
+    QSignalSpy toggles(c.selectPagesCheckBox, &QCheckBox::toggled);
+    c.defaultSettingsButton->click();
     QCOMPARE(toggles.count(), changedFirst ? 1 : 0);
     for (QCheckBox* box :
-         {c.CheckBoxAntialias, c.CheckBoxNoMetadata, c.CheckBoxNoOutline, c.CheckBoxNoHyperlinks,
-          c.CheckBoxNoText, c.CheckBoxHide, c.CheckBoxSelectPages})
+         {c.antialiasCheckBox, c.noMetadataCheckBox, c.noOutlineCheckBox, c.noHyperlinksCheckBox,
+          c.noTextCheckBox, c.hideOutputCheckBox, c.selectPagesCheckBox})
         QVERIFY(!box->isChecked());
-    QCOMPARE(c.JvValidateEditRes->value(), 300);
-    QCOMPARE(c.JvSpinEditFrom->value(), 1);
-    QCOMPARE(c.JvSpinEditTo->value(), 1);
-    QVERIFY(!c.JvSpinEditFrom->isEnabled());
-    QVERIFY(!c.JvSpinEditTo->isEnabled());
+    QCOMPARE(c.resolutionSpinBox->value(), 300);
+    QCOMPARE(c.firstPageSpinBox->value(), 1);
+    QCOMPARE(c.lastPageSpinBox->value(), 1);
+    QVERIFY(!c.firstPageSpinBox->isEnabled());
+    QVERIFY(!c.lastPageSpinBox->isEnabled());
 }
 
 void TestMainWindow::selectPagesTogglesThePageFields() {
     auto& c = Controls();
-    c.JvSpinEditFrom->setValue(4);
-    c.JvSpinEditTo->setValue(2);
-    c.CheckBoxSelectPages->click();
-    QVERIFY(c.JvSpinEditFrom->isEnabled());
-    QVERIFY(c.JvSpinEditTo->isEnabled());
-    c.CheckBoxSelectPages->click();
-    QVERIFY(!c.JvSpinEditFrom->isEnabled());
-    QVERIFY(!c.JvSpinEditTo->isEnabled());
-    QCOMPARE(c.JvSpinEditFrom->value(), 4);
-    QCOMPARE(c.JvSpinEditTo->value(), 2);
+    c.firstPageSpinBox->setValue(4);
+    c.lastPageSpinBox->setValue(2);
+    c.selectPagesCheckBox->click();
+    QVERIFY(c.firstPageSpinBox->isEnabled());
+    QVERIFY(c.lastPageSpinBox->isEnabled());
+    c.selectPagesCheckBox->click();
+    QVERIFY(!c.firstPageSpinBox->isEnabled());
+    QVERIFY(!c.lastPageSpinBox->isEnabled());
+    QCOMPARE(c.firstPageSpinBox->value(), 4);
+    QCOMPARE(c.lastPageSpinBox->value(), 2);
 }
 
 void TestMainWindow::typedNumbersAreHeldInRange_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("value");
-    QTest::newRow("above the range") << "JvValidateEditRes"
+    QTest::newRow("above the range") << "resolutionSpinBox"
                                      << "12000" << 9999;
-    QTest::newRow("below the range") << "JvValidateEditRes"
+    QTest::newRow("below the range") << "resolutionSpinBox"
                                      << "10" << 50;
-    QTest::newRow("within the range") << "JvValidateEditRes"
+    QTest::newRow("within the range") << "resolutionSpinBox"
                                       << "600" << 600;
-    QTest::newRow("letters") << "JvValidateEditRes"
+    QTest::newRow("letters") << "resolutionSpinBox"
                              << "abc" << 300;
-    QTest::newRow("many digits") << "JvValidateEditRes"
+    QTest::newRow("many digits") << "resolutionSpinBox"
                                  << "99999999999999" << 9999;
-    QTest::newRow("decimal point") << "JvValidateEditRes"
+    QTest::newRow("decimal point") << "resolutionSpinBox"
                                    << "3.5" << 300;
-    QTest::newRow("letter after digits") << "JvValidateEditRes"
+    QTest::newRow("letter after digits") << "resolutionSpinBox"
                                          << "12a" << 300;
-    QTest::newRow("page zero") << "JvSpinEditFrom"
+    QTest::newRow("page zero") << "firstPageSpinBox"
                                << "0" << 1;
-    QTest::newRow("negative page") << "JvSpinEditTo"
+    QTest::newRow("negative page") << "lastPageSpinBox"
                                    << "-5" << 1;
     // "12" on the way is a page number; what the user ended with is none.
-    QTest::newRow("page spoilt at its end") << "JvSpinEditTo"
+    QTest::newRow("page spoilt at its end") << "lastPageSpinBox"
                                             << "12a" << 1;
 }
 
@@ -397,10 +452,10 @@ void TestMainWindow::typedNumbersAreHeldInRange() {
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(int, value);
-    Controls().CheckBoxSelectPages->setChecked(true);
-    FormQuillmere->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FormQuillmere));
-    auto* spin = FormQuillmere->findChild<QSpinBox*>(field);
+    Controls().selectPagesCheckBox->setChecked(true);
+    windows->Main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows->Main()));
+    auto* spin = windows->Main().findChild<QSpinBox*>(field);
     spin->setFocus();
     spin->selectAll();
     QTest::keyClicks(spin, typed);
@@ -415,16 +470,16 @@ void TestMainWindow::closingWhileTypingSavesTheTypedNumber_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
-    QTest::newRow("resolution above the range") << "JvValidateEditRes"
+    QTest::newRow("resolution above the range") << "resolutionSpinBox"
                                                 << "12000"
                                                 << "Resolution=9999";
-    QTest::newRow("page zero") << "JvSpinEditFrom"
+    QTest::newRow("page zero") << "firstPageSpinBox"
                                << "0"
                                << "FromPage=1";
-    QTest::newRow("page above the range") << "JvSpinEditTo"
+    QTest::newRow("page above the range") << "lastPageSpinBox"
                                           << "10000"
                                           << "ToPage=9999";
-    QTest::newRow("no number") << "JvValidateEditRes"
+    QTest::newRow("no number") << "resolutionSpinBox"
                                << "3.5"
                                << "Resolution=300";
 }
@@ -433,18 +488,17 @@ void TestMainWindow::closingWhileTypingSavesTheTypedNumber() {
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(QString, saved);
-    Controls().CheckBoxSelectPages->setChecked(true);
-    Controls().JvSpinEditFrom->setValue(5);
-    Controls().JvSpinEditTo->setValue(5);
-    FormQuillmere->show();
-    QVERIFY(QTest::qWaitForWindowActive(FormQuillmere));
-    auto* spin = FormQuillmere->findChild<QSpinBox*>(field);
+    Controls().selectPagesCheckBox->setChecked(true);
+    Controls().firstPageSpinBox->setValue(5);
+    Controls().lastPageSpinBox->setValue(5);
+    windows->Main().show();
+    QVERIFY(QTest::qWaitForWindowActive(&windows->Main()));
+    auto* spin = windows->Main().findChild<QSpinBox*>(field);
     spin->setFocus();
     spin->selectAll();
     QTest::keyClicks(spin, typed);
     QVERIFY(spin->hasFocus());
-    QVERIFY(FormQuillmere->close());
-    app::testing::ResetTerminated();
+    QVERIFY(windows->Main().close());
     const QStringList lines =
         QString::fromStdString(test_support::ReadFile(exeDir->Dir() + "QuillmereSettings.ini"))
             .split(QStringLiteral("\r\n"));
@@ -452,25 +506,25 @@ void TestMainWindow::closingWhileTypingSavesTheTypedNumber() {
 }
 
 void TestMainWindow::aboutShowsOneWindow() {
-    FormQuillmere->show();
-    QVERIFY(!FormAbout->isVisible());
-    Controls().ButtonAbout->click();
-    Controls().ButtonAbout->click();
-    QVERIFY(FormAbout->isVisible());
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    QCOMPARE(std::count_if(windows.begin(), windows.end(),
-                           [](QWidget* w) { return qobject_cast<TFormAbout*>(w) != nullptr; }),
+    windows->Main().show();
+    QVERIFY(!windows->About().isVisible());
+    Controls().aboutButton->click();
+    Controls().aboutButton->click();
+    QVERIFY(windows->About().isVisible());
+    const QWidgetList topLevel = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(topLevel.begin(), topLevel.end(),
+                           [](QWidget* w) { return qobject_cast<AboutWindow*>(w) != nullptr; }),
              1);
-    FormAbout->close(); // hides it; the program goes on
-    QVERIFY(!FormAbout->isVisible());
-    QVERIFY(FormQuillmere->isVisible());
-    Controls().ButtonAbout->click();
-    QVERIFY(FormAbout->isVisible());
+    windows->About().close(); // hides it; the program goes on
+    QVERIFY(!windows->About().isVisible());
+    QVERIFY(windows->Main().isVisible());
+    Controls().aboutButton->click();
+    QVERIFY(windows->About().isVisible());
 
-    FormAbout->showMinimized(); // as the window manager can
-    Controls().ButtonAbout->click();
-    QVERIFY(!FormAbout->isMinimized());
-    QVERIFY(FormAbout->isVisible());
+    windows->About().showMinimized(); // as the window manager can
+    Controls().aboutButton->click();
+    QVERIFY(!windows->About().isMinimized());
+    QVERIFY(windows->About().isVisible());
 }
 
 QUILLMERE_TEST_MAIN(TestMainWindow)

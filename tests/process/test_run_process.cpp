@@ -1,7 +1,7 @@
 // The converter runner: how a run ended and what the converter last said, its output heard as it
 // comes, the argument vector, directory, signals and descriptors that the converter gets, and the
 // windows kept usable while it runs.
-#include "app/unique_fd.h"
+#include "base/unique_fd.h"
 #include "process/run_process.h"
 #include "tests/support/converter_gate.h"
 #include "tests/support/test_support.h"
@@ -255,7 +255,7 @@ private Q_SLOTS:
         const std::string hold = QFile::encodeName(dir.filePath("hold")).toStdString();
         QCOMPARE(::mkfifo(hold.c_str(), 0600), 0);
         // Held open for writing here, so the process left behind waits until this test lets go.
-        const app::UniqueFd holder(::open(hold.c_str(), O_RDWR | O_CLOEXEC));
+        const base::UniqueFd holder(::open(hold.c_str(), O_RDWR | O_CLOEXEC));
         QVERIFY(holder.IsOpen());
         qputenv("FAKE_GRANDCHILD", QByteArray::fromStdString(hold));
         qputenv("FAKE_LAST_LINE", "done");
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(run.outcome.code, 0);
         QCOMPARE(run.outcome.lastLine, std::string("done"));
         // The process left behind is still there, reading the FIFO: the run did not wait for it.
-        const app::UniqueFd reader(::open(hold.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        const base::UniqueFd reader(::open(hold.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
         QVERIFY(reader.IsOpen());
     }
 

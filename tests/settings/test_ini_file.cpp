@@ -1,3 +1,4 @@
+#include "base/file_status.h"
 #include "settings/ini_file.h"
 #include "tests/support/test_support.h"
 #include "tests/support/unprivileged_user.h"
@@ -215,9 +216,9 @@ void TestIniFile::missingFileCreatesNothing() {
     const std::string path = QFile::encodeName(dir.path()).toStdString() + "/s.ini";
     const IniFile ini(path);
     QCOMPARE(ini.ReadString("Settings", "Resolution", "0"), std::string("0"));
-    QVERIFY(!IniFile::FileExists(path));
+    QVERIFY(!base::FileExists(path));
     QVERIFY(test_support::EntriesOf(dir.path().toStdString()).isEmpty());
-    QVERIFY(!IniFile::FileExists(dir.path().toStdString()));
+    QVERIFY(!base::FileExists(dir.path().toStdString()));
 }
 
 void TestIniFile::updateFileReplacesWholeAndKeepsMode() {
@@ -360,7 +361,7 @@ void TestIniFile::unreadableFile() {
     QTemporaryDir dir;
     const std::string path = QFile::encodeName(dir.path()).toStdString() + "/s.ini";
     QCOMPARE(::mkfifo(path.c_str(), 0644), 0);
-    QVERIFY(IniFile::FileExists(path));
+    QVERIFY(base::FileExists(path));
     QCOMPARE(test_support::AppErrorOf([&] { IniFile ini(path); }),
              "Unable to open file \"" + QString::fromStdString(path) + "\"");
 }

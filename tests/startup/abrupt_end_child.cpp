@@ -5,14 +5,14 @@
 // is ended as ABRUPT_END says: "SIGTERM", "SIGINT", "SIGHUP" (sent to itself), "cancel" (an
 // error whose box is answered Cancel) or "x" (the X server, whose id is X_SERVER_PID, is
 // killed). Ending normally, it exits 0: a failure of the test.
-#include "app/abrupt_end.h"
+#include "app/abrupt_end_handling.h"
 #include "app/error_box.h"
 #include "app/open_dialog.h"
-#include "main_window/form_quillmere.h"
-#include "startup/start_up.h"
+#include "main_window/main_window.h"
+#include "startup/program_windows.h"
 #include "tests/support/converter_gate.h"
 #include "tests/support/test_support.h"
-#include "ui_form_quillmere.h"
+#include "ui_main_window.h"
 
 #include <csignal>
 #include <map>
@@ -41,11 +41,10 @@ int main(int argc, char** argv) {
     });
     qputenv("TMPDIR", qgetenv("SCRATCH_TMPDIR"));
 
-    startup::CreateForms();
+    const startup::ProgramWindows windows;
     app::testing::SetFileDialogHandler([&pdfs](const app::OpenDialog&) { return pdfs; });
-    FormQuillmere->Controls().ButtonAddPdf->click();
-    FormQuillmere->show();
-    FormQuillmere->Controls().ButtonGenerateDJVU->click();
-    startup::DestroyForms();
+    windows.Main().Controls().addPdfButton->click();
+    windows.Main().show();
+    windows.Main().Controls().generateButton->click();
     return 0;
 }

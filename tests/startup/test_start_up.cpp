@@ -1,18 +1,35 @@
 // Start-up: both windows built before the loop, only the main one shown, the loop ended by
 // closing the main window, and an error at creation reported before any window shows.
-#include "about/form_about.h"
+#include "about/about_window.h"
 #include "app/error_box.h"
-#include "main_window/form_quillmere.h"
+#include "main_window/main_window.h"
+#include "startup/program_windows.h"
 #include "startup/start_up.h"
 #include "tests/support/test_support.h"
 #include "tests/update/fake_resolver.h"
-#include "ui_form_quillmere.h"
-#include "update/updater.h"
+#include "ui_main_window.h"
+#include "update/update_checker.h"
 
 #include <QPushButton>
 #include <QTimer>
 
 namespace {
+
+// The program's window of the given class, while it exists.
+template <class Window> Window* Find() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<Window*>(widget))
+            return window;
+    return nullptr;
+}
+
+MainWindow* Main() {
+    return Find<MainWindow>();
+}
+
+AboutWindow* About() {
+    return Find<AboutWindow>();
+}
 
 bool AnyWindowVisible() {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -36,7 +53,6 @@ private Q_SLOTS:
 
 void TestStartUp::cleanup() {
     app::testing::SetExitHandler(nullptr);
-    app::testing::ResetTerminated();
 }
 
 void TestStartUp::runsUntilTheMainWindowCloses() {
@@ -44,15 +60,14 @@ void TestStartUp::runsUntilTheMainWindowCloses() {
     test_support::ScriptedBoxes boxes;
     bool mainShownAboutHidden = false;
     QTimer::singleShot(0, this, [&] {
-        mainShownAboutHidden =
-            FormQuillmere && FormQuillmere->isVisible() && FormAbout && !FormAbout->isVisible();
-        FormQuillmere->Controls().ButtonAbout->click(); // the About window goes with the program
-        FormQuillmere->close();
+        mainShownAboutHidden = Main() && Main()->isVisible() && About() && !About()->isVisible();
+        Main()->Controls().aboutButton->click(); // the About window goes with the program
+        Main()->close();
     });
-    QCOMPARE(startup::RunForms(), 0);
+    QCOMPARE(startup::RunWindows(), 0);
     QVERIFY(mainShownAboutHidden);
-    QVERIFY(!FormQuillmere);
-    QVERIFY(!FormAbout);
+    QVERIFY(!Main());
+    QVERIFY(!About());
     QVERIFY(boxes.Shown().empty());
     // Closing the main window wrote the options.
     QCOMPARE(test_support::ReadFile(exeDir.Dir() + "QuillmereSettings.ini"),
@@ -65,14 +80,14 @@ void TestStartUp::closingTheAboutWindowOnlyHidesIt() {
     test_support::TempExeDir exeDir;
     bool stillRunning = false;
     QTimer::singleShot(0, this, [&] {
-        FormQuillmere->Controls().ButtonAbout->click();
-        FormAbout->close();
+        Main()->Controls().aboutButton->click();
+        About()->close();
         QTimer::singleShot(0, this, [&] {
-            stillRunning = FormQuillmere->isVisible() && !FormAbout->isVisible();
-            FormQuillmere->close();
+            stillRunning = Main()->isVisible() && !About()->isVisible();
+            Main()->close();
         });
     });
-    QCOMPARE(startup::RunForms(), 0);
+    QCOMPARE(startup::RunWindows(), 0);
     QVERIFY(stillRunning);
 }
 
@@ -90,21 +105,21 @@ void TestStartUp::closingTheMainWindowDuringACheck() {
         if (!lookup.Blocked())
             return;
         whileWaiting.stop();
-        FormQuillmere->close();
-        closedWhileChecking = !FormQuillmere->isVisible() && update::UpdaterCount == 1;
+        Main()->close();
+        closedWhileChecking = !Main()->isVisible() && update::UpdateChecker::LiveCount() == 1;
         released = lookup.Release();
     });
     QTimer::singleShot(0, this, [&] {
-        FormQuillmere->Controls().ButtonAbout->click();
+        Main()->Controls().aboutButton->click();
         whileWaiting.start(1);
-        FormAbout->findChild<QPushButton*>(QStringLiteral("ButtonCheckVersion"))->click();
+        About()->findChild<QPushButton*>(QStringLiteral("checkVersionButton"))->click();
     });
-    QCOMPARE(startup::RunForms(), 0);
+    QCOMPARE(startup::RunWindows(), 0);
     QVERIFY(closedWhileChecking);
     QVERIFY(released);
-    QVERIFY(!FormQuillmere);
-    QVERIFY(!FormAbout);
-    QCOMPARE(update::UpdaterCount, 0);
+    QVERIFY(!Main());
+    QVERIFY(!About());
+    QCOMPARE(update::UpdateChecker::LiveCount(), 0);
     QCOMPARE(boxes.Shown().size(), std::size_t(1));
     QCOMPARE(boxes.Shown()[0].text,
              "You are Offline. Connect to internet and retry. Error : Could not resolve host: " +
@@ -138,20 +153,20 @@ void TestStartUp::creationErrorIsShownBeforeAnyWindow() {
     bool shownWithValuesReadSoFar = false;
     if (answer == app::ButtonCancel) {
         // Ending the program is the exit handler's; the windows are never shown.
-        startup::CreateForms();
-        QCOMPARE(exitStatus, 1);
-        QVERIFY(!AnyWindowVisible());
-        startup::DestroyForms();
+        {
+            const startup::ProgramWindows windows;
+            QCOMPARE(exitStatus, 1);
+            QVERIFY(!AnyWindowVisible());
+        }
         QCOMPARE(test_support::ReadFile(settings), bad);
     } else {
         QTimer::singleShot(0, this, [&] {
-            auto& c = FormQuillmere->Controls();
-            shownWithValuesReadSoFar = FormQuillmere->isVisible() &&
-                                       c.JvValidateEditRes->value() == 600 &&
-                                       c.CheckBoxAntialias->isChecked();
-            FormQuillmere->close();
+            auto& c = Main()->Controls();
+            shownWithValuesReadSoFar = Main()->isVisible() && c.resolutionSpinBox->value() == 600 &&
+                                       c.antialiasCheckBox->isChecked();
+            Main()->close();
         });
-        QCOMPARE(startup::RunForms(), 0);
+        QCOMPARE(startup::RunWindows(), 0);
         QCOMPARE(exitStatus, -1);
         QVERIFY(shownWithValuesReadSoFar);
     }

@@ -106,9 +106,9 @@ QString CutProblem(const QWidget* control) {
 
 // Whether the control, at the given rectangle in its parent's client area, stands a small gap
 // beyond a sibling that stood left of it in its row in the plan.
-bool PushedRight(const QWidget* window, const std::vector<PlannedPlace>& plan,
-                 const PlannedPlace& place, const QRect& actual) {
-    for (const PlannedPlace& other : plan) {
+bool PushedRight(const QWidget* window, const std::vector<PlannedControl>& plan,
+                 const PlannedControl& place, const QRect& actual) {
+    for (const PlannedControl& other : plan) {
         const QWidget* sibling = Find(window, other.name);
         if (other.parent != place.parent || other.rect.right() >= place.rect.left() || !sibling)
             continue;
@@ -123,9 +123,9 @@ bool PushedRight(const QWidget* window, const std::vector<PlannedPlace>& plan,
 // Whether the control, at the given rectangle in its parent's client area, stands below a
 // sibling that stood above it in its column in the plan, no further from it than the plan's
 // gap or a small gap, and not into it.
-bool PushedDown(const QWidget* window, const std::vector<PlannedPlace>& plan,
-                const PlannedPlace& place, const QRect& actual) {
-    for (const PlannedPlace& other : plan) {
+bool PushedDown(const QWidget* window, const std::vector<PlannedControl>& plan,
+                const PlannedControl& place, const QRect& actual) {
+    for (const PlannedControl& other : plan) {
         const QWidget* sibling = Find(window, other.name);
         if (other.parent != place.parent || other.rect.top() >= place.rect.top() ||
             other.rect.bottom() >= place.rect.bottom() || !sibling)
@@ -141,9 +141,9 @@ bool PushedDown(const QWidget* window, const std::vector<PlannedPlace>& plan,
 
 // Whether the control stands in line with a sibling that shared its planned top (or left
 // edge) and was pushed down (or right) to where the control now stands.
-bool InLineWithPushed(const QWidget* window, const std::vector<PlannedPlace>& plan,
-                      const PlannedPlace& place, const QRect& actual, bool down) {
-    for (const PlannedPlace& other : plan) {
+bool InLineWithPushed(const QWidget* window, const std::vector<PlannedControl>& plan,
+                      const PlannedControl& place, const QRect& actual, bool down) {
+    for (const PlannedControl& other : plan) {
         const QWidget* sibling = Find(window, other.name);
         if (other.parent != place.parent || other.name == place.name || !sibling)
             continue;
@@ -161,8 +161,8 @@ bool InLineWithPushed(const QWidget* window, const std::vector<PlannedPlace>& pl
 
 } // namespace
 
-QString PlaceProblem(const QWidget* window, const std::vector<PlannedPlace>& plan,
-                     const PlannedPlace& place) {
+QString PlaceProblem(const QWidget* window, const std::vector<PlannedControl>& plan,
+                     const PlannedControl& place) {
     const QWidget* control = Find(window, place.name);
     if (!control)
         return place.name + QStringLiteral(" is missing");
@@ -191,9 +191,9 @@ QString PlaceProblem(const QWidget* window, const std::vector<PlannedPlace>& pla
     return {};
 }
 
-QString SiblingProblem(const QWidget* window, const std::vector<PlannedPlace>& plan) {
-    for (const PlannedPlace& a : plan) {
-        for (const PlannedPlace& b : plan) {
+QString SiblingProblem(const QWidget* window, const std::vector<PlannedControl>& plan) {
+    for (const PlannedControl& a : plan) {
+        for (const PlannedControl& b : plan) {
             const QWidget* first = Find(window, a.name);
             const QWidget* second = Find(window, b.name);
             if (a.name == b.name || a.parent != b.parent || !first || !second)
@@ -213,6 +213,12 @@ QString SiblingProblem(const QWidget* window, const std::vector<PlannedPlace>& p
         }
     }
     return {};
+}
+
+void AddPlannedControls(const std::vector<PlannedControl>& plan) {
+    QTest::addColumn<PlannedControl>("planned");
+    for (const PlannedControl& control : plan)
+        QTest::newRow(qPrintable(control.name)) << control;
 }
 
 void AddTextSizes() {

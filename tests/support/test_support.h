@@ -3,9 +3,9 @@
 // What the tests share: a temporary executable's directory, scripted answers to modal boxes,
 // and a main() that fails on broken signal connections.
 
-#include "app/app_error.h"
 #include "app/application.h"
 #include "app/message_box.h"
+#include "base/app_error.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -88,11 +88,11 @@ private:
     std::vector<app::BoxRequest> shown_;
 };
 
-// The message of the app::AppError that a call throws; empty when it throws none.
+// The message of the base::AppError that a call throws; empty when it throws none.
 template <typename Call> QString AppErrorOf(Call call) {
     try {
         call();
-    } catch (const app::AppError& error) {
+    } catch (const base::AppError& error) {
         return QString::fromStdString(error.what());
     }
     return QString();

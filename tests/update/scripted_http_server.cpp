@@ -1,6 +1,6 @@
 #include "tests/update/scripted_http_server.h"
 
-#include "app/unique_fd.h"
+#include "base/unique_fd.h"
 
 #include <QtGlobal>
 #include <arpa/inet.h>
@@ -99,7 +99,7 @@ bool ScriptedHttpServer::WaitReadable(int fd) {
 
 void ScriptedHttpServer::Run() {
     while (WaitReadable(listenFd_)) {
-        app::UniqueFd client(::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC));
+        base::UniqueFd client(::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC));
         if (client.Get() >= 0)
             Serve(client.Get());
     }

@@ -1,11 +1,11 @@
-#include "app/app_error.h"
 #include "app/shell.h"
+#include "base/app_error.h"
 #include "tests/support/test_support.h"
 #include "tests/update/fake_resolver.h"
 #include "tests/update/scripted_http_server.h"
 #include "update/curl_library.h"
 #include "update/http_client.h"
-#include "update/updater.h"
+#include "update/update_checker.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -21,8 +21,7 @@ using update::HttpBounds;
 using update::HttpClient;
 using update::HttpRequest;
 using update::HttpResult;
-using update::TUpdater;
-using update::UpdaterCount;
+using update::UpdateChecker;
 
 namespace {
 
@@ -132,7 +131,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        QCOMPARE(UpdaterCount, 0);
+        QCOMPARE(update::UpdateChecker::LiveCount(), 0);
         update::testing::SetPort80Target(0);
         update::testing::SetTimeBounds(0ms, 0ms);
         update::testing::LoadCurlFrom({});
@@ -156,7 +155,7 @@ private Q_SLOTS:
         update::testing::SetPort80Target(server.Port());
         test_support::ScriptedBoxes boxes;
         {
-            TUpdater updater;
+            UpdateChecker updater;
             if (throughCheck) {
                 updater.CheckForUpdate(nullptr, kVersion, kHost, kPath, kProgramPage);
             } else {
@@ -288,7 +287,7 @@ private Q_SLOTS:
         test_support::ScriptedBoxes boxes;
         boxes.Answer(app::ButtonNo);
 
-        auto updater = TUpdater::CreateUpdater();
+        auto updater = UpdateChecker::Create();
         QVERIFY(updater);
         updater->CheckForUpdate(nullptr, kVersion, host, kPath, kProgramPage);
         updater.reset();
@@ -320,7 +319,8 @@ private Q_SLOTS:
         update::testing::SetTimeBounds(1000ms, 0ms);
         test_support::ScriptedBoxes boxes;
 
-        TUpdater().CheckForUpdate(nullptr, kVersion, fake_resolver::BlackHole, kPath, kProgramPage);
+        UpdateChecker().CheckForUpdate(nullptr, kVersion, fake_resolver::BlackHole, kPath,
+                                       kProgramPage);
 
         QCOMPARE(boxes.Shown().size(), std::size_t(1));
         const std::string& text = boxes.Shown().front().text;
@@ -349,9 +349,9 @@ private Q_SLOTS:
         update::testing::LoadCurlFrom(library.toStdString());
         test_support::ScriptedBoxes boxes;
 
-        auto updater = TUpdater::CreateUpdater();
+        auto updater = UpdateChecker::Create();
         QVERIFY(updater);
-        QCOMPARE(UpdaterCount, 1);
+        QCOMPARE(update::UpdateChecker::LiveCount(), 1);
         updater->CheckForUpdate(nullptr, kVersion, kHost, kPath, kProgramPage);
         updater.reset();
 
@@ -373,7 +373,7 @@ private Q_SLOTS:
         update::testing::SetPort80Target(server.Port());
         test_support::ScriptedBoxes boxes;
 
-        TUpdater().CheckForUpdate(nullptr, kVersion, kHost, kPath, kProgramPage);
+        UpdateChecker().CheckForUpdate(nullptr, kVersion, kHost, kPath, kProgramPage);
 
         QCOMPARE(boxes.Shown().size(), std::size_t(1));
         QCOMPARE(boxes.Shown().front().text, std::string("No updates found."));
@@ -401,12 +401,12 @@ private Q_SLOTS:
                 return;
             whileWaiting.stop();
             handled = true;
-            secondCheckerMade = TUpdater::CreateUpdater() != nullptr;
+            secondCheckerMade = UpdateChecker::Create() != nullptr;
             released = lookup.Release();
         });
         whileWaiting.start(1);
 
-        auto updater = TUpdater::CreateUpdater();
+        auto updater = UpdateChecker::Create();
         QVERIFY(updater);
         updater->CheckForUpdate(nullptr, kVersion, fake_resolver::BlackHole, kPath, kProgramPage);
         updater.reset();
@@ -442,7 +442,7 @@ private Q_SLOTS:
         boxes.Answer(answer);
         QWidget owner;
 
-        TUpdater().CheckForUpdate(&owner, kVersion, kHost, kPath, kProgramPage);
+        UpdateChecker().CheckForUpdate(&owner, kVersion, kHost, kPath, kProgramPage);
 
         QCOMPARE(boxes.Shown().size(), std::size_t(1));
         QCOMPARE(int(opened.size()), opens);
@@ -454,20 +454,20 @@ private Q_SLOTS:
 
     void onlyOneCheckerAtATime() {
         test_support::ScriptedBoxes boxes;
-        auto first = TUpdater::CreateUpdater();
+        auto first = UpdateChecker::Create();
         QVERIFY(first);
-        QCOMPARE(UpdaterCount, 1);
+        QCOMPARE(update::UpdateChecker::LiveCount(), 1);
         QVERIFY(boxes.Shown().empty());
 
-        QVERIFY(!TUpdater::CreateUpdater());
-        QCOMPARE(UpdaterCount, 1);
+        QVERIFY(!UpdateChecker::Create());
+        QCOMPARE(update::UpdateChecker::LiveCount(), 1);
         QCOMPARE(boxes.Shown().size(), std::size_t(1));
         QCOMPARE(boxes.Shown().front().text, std::string("Max Updaters created"));
         VerifyBoxIs(boxes.Shown().front(), Box::Message);
 
         first.reset();
-        QCOMPARE(UpdaterCount, 0);
-        QVERIFY(TUpdater::CreateUpdater());
+        QCOMPARE(update::UpdateChecker::LiveCount(), 0);
+        QVERIFY(UpdateChecker::Create());
         QCOMPARE(boxes.Shown().size(), std::size_t(1));
     }
 
@@ -476,9 +476,9 @@ private Q_SLOTS:
     void failedClientIsNotCounted() {
         test_support::ScriptedBoxes boxes;
         update::testing::FailNextClient();
-        QVERIFY_THROWS_EXCEPTION(app::AppError, TUpdater::CreateUpdater());
-        QCOMPARE(UpdaterCount, 0);
-        QVERIFY(TUpdater::CreateUpdater());
+        QVERIFY_THROWS_EXCEPTION(base::AppError, UpdateChecker::Create());
+        QCOMPARE(update::UpdateChecker::LiveCount(), 0);
+        QVERIFY(UpdateChecker::Create());
         QVERIFY(boxes.Shown().empty());
     }
 };

@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes as a settings file, through the reader, the writer and the
 // conversions. A crash, a hang, a sanitizer report or a broken property below ends the run.
 
-#include "app/app_error.h"
+#include "base/app_error.h"
 #include "settings/ini_file.h"
 #include "settings/string_conversions.h"
 
@@ -30,7 +30,7 @@ void Require(bool condition) {
 }
 
 // An error's message, as far as what() carries it: a value may hold a NUL byte.
-bool SameMessage(const app::AppError& error, const std::string& expected) {
+bool SameMessage(const base::AppError& error, const std::string& expected) {
     return std::string(error.what()) == std::string(expected.c_str());
 }
 
@@ -74,7 +74,7 @@ void CheckInteger(const std::string& text) {
         const int value = StrToInt(text);
         Require(!plain || (inRange && value == reference));
         Require(StrToInt(IntToStr(value)) == value);
-    } catch (const app::AppError& error) {
+    } catch (const base::AppError& error) {
         Require(!plain || !inRange);
         Require(SameMessage(error, "\"" + text + "\" is an invalid integer"));
     }
@@ -84,7 +84,7 @@ void CheckBoolean(const std::string& text) {
     try {
         const bool value = StrToBool(text);
         Require(StrToBool(BoolToStr(value)) == value);
-    } catch (const app::AppError& error) {
+    } catch (const base::AppError& error) {
         Require(SameMessage(error, "\"" + text + "\" is not a valid boolean."));
     }
 }

@@ -1,4 +1,4 @@
-#include "about/form_about.h"
+#include "about/about_window.h"
 
 #include "about/web_addresses.h"
 #include "app/centre_on_screen.h"
@@ -7,12 +7,10 @@
 #include "app/line_breaks.h"
 #include "app/shell.h"
 #include "forms/form_resources.h"
-#include "ui_form_about.h"
-#include "update/updater.h"
+#include "ui_about_window.h"
+#include "update/update_checker.h"
 
 #include <QShowEvent>
-
-TFormAbout* FormAbout = nullptr;
 
 namespace {
 
@@ -60,7 +58,8 @@ QString LabelCaption(const QLabel* label) {
     return caption.isValid() ? caption.toString() : label->text();
 }
 
-TFormAbout::TFormAbout(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::FormAbout>()) {
+AboutWindow::AboutWindow(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::AboutWindow>()) {
     InitFormResources();
     // A window of its own with only a close box; closing it hides it and never ends the program.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -69,65 +68,58 @@ TFormAbout::TFormAbout(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     setAttribute(Qt::WA_QuitOnClose, false);
     ui_->setupUi(this);
     // The layout cannot know the host that the build names.
-    ui_->ButtonVisit->setText(QStringLiteral("Visit ") + QLatin1String(web_addresses::MakerHost));
-    app::Guarded([this] { FormCreate(); });
+    ui_->visitButton->setText(QStringLiteral("Visit ") + QLatin1String(web_addresses::MakerHost));
+    connect(ui_->visitButton, &QPushButton::clicked, this, &AboutWindow::VisitMakerSite);
+    connect(ui_->makerLink, &app::ClickableLabel::clicked, this, &AboutWindow::VisitMakerSite);
+    connect(ui_->checkVersionButton, &QPushButton::clicked, this, &AboutWindow::CheckVersion);
+    const std::pair<app::ClickableLabel*, QString> links[] = {
+        {ui_->donateImage, web_addresses::DonationPage()},
+        {ui_->converterLink, QLatin1String(web_addresses::ConverterPage)},
+        {ui_->djvuLibreLink, QLatin1String(web_addresses::DjVuLibrePage)},
+        {ui_->popplerLink, QLatin1String(web_addresses::PopplerPage)},
+        {ui_->pstreamsLink, QLatin1String(web_addresses::PstreamsPage)},
+    };
+    for (const auto& [label, address] : links)
+        connect(label, &app::ClickableLabel::clicked, this,
+                [this, address] { OpenUrl(this, address); });
+    app::Guarded([this] { FillTexts(); });
     // Every label but the thanks text sizes itself to its text, in whatever font the desktop
     // gives it; the thanks text keeps its fixed box. The Visit button widens for the host name.
     app::FitLayout(this);
     setFixedSize(size());
 }
 
-TFormAbout::~TFormAbout() = default;
+AboutWindow::~AboutWindow() = default;
 
-void TFormAbout::FormCreate() {
-    SetLabelCaption(ui_->LabelInfo, DescriptionText());
-    SetLabelCaption(ui_->Labelthx1, ThanksText());
+void AboutWindow::FillTexts() {
+    SetLabelCaption(ui_->descriptionLabel, DescriptionText());
+    SetLabelCaption(ui_->thanksLabel, ThanksText());
 }
 
-void TFormAbout::showEvent(QShowEvent* event) {
+void AboutWindow::showEvent(QShowEvent* event) {
     // A show that the window system makes (a restore) keeps the place and focus that the user
     // left; only the program's own show centres the window.
     if (!event->spontaneous()) {
         app::CentreOnScreen(this);
-        ui_->ButtonVisit->setFocus(Qt::OtherFocusReason);
+        ui_->visitButton->setFocus(Qt::OtherFocusReason);
     }
     QWidget::showEvent(event);
 }
 
-void TFormAbout::ButtonCheckVersionClick() {
+void AboutWindow::CheckVersion() {
     // While the check waits for its page, both windows stay live: this window may be closed
     // (it only hides, and stays until the program ends) and the button clicked again, which
     // meets the checker that lives here until the check has ended.
     app::Guarded([this] {
-        const std::unique_ptr<update::TUpdater> updater = update::TUpdater::CreateUpdater();
+        const std::unique_ptr<update::UpdateChecker> updater = update::UpdateChecker::Create();
         if (!updater)
             return;
-        updater->CheckForUpdate(this, LabelCaption(ui_->LabelVersion).toStdString(),
+        updater->CheckForUpdate(this, LabelCaption(ui_->versionLabel).toStdString(),
                                 web_addresses::MakerHost, web_addresses::VersionPagePath,
                                 web_addresses::ProgramPage());
     });
 }
 
-void TFormAbout::ButtonVisitClick() {
+void AboutWindow::VisitMakerSite() {
     OpenUrl(this, web_addresses::VisitPage());
-}
-
-void TFormAbout::ImagePayPalClick() {
-    OpenUrl(this, web_addresses::DonationPage());
-}
-
-void TFormAbout::Labellink1Click() {
-    OpenUrl(this, QLatin1String(web_addresses::ConverterPage));
-}
-
-void TFormAbout::Labellink2Click() {
-    OpenUrl(this, QLatin1String(web_addresses::DjVuLibrePage));
-}
-
-void TFormAbout::Labellink3Click() {
-    OpenUrl(this, QLatin1String(web_addresses::PopplerPage));
-}
-
-void TFormAbout::Labellink4Click() {
-    OpenUrl(this, QLatin1String(web_addresses::PstreamsPage));
 }

@@ -1,4 +1,4 @@
-#include "update/updater.h"
+#include "update/update_checker.h"
 
 #include "app/message_box.h"
 #include "app/run_off_gui_thread.h"
@@ -9,8 +9,6 @@
 #include <exception>
 
 namespace update {
-
-int UpdaterCount = 0;
 
 namespace {
 int port80Target = 0;
@@ -35,31 +33,30 @@ std::string FailureText(const HttpResult& result) {
 }
 } // namespace
 
-std::unique_ptr<TUpdater> TUpdater::CreateUpdater() {
-    if (UpdaterCount != 0) {
+std::unique_ptr<UpdateChecker> UpdateChecker::Create() {
+    if (liveCount_ != 0) {
         app::ShowMessage("Max Updaters created");
         return nullptr;
     }
-    return std::make_unique<TUpdater>();
+    return std::make_unique<UpdateChecker>();
 }
 
-TUpdater::TUpdater() {
-    ++UpdaterCount;
+UpdateChecker::UpdateChecker() {
+    ++liveCount_;
     try {
         client_ = std::make_unique<HttpClient>();
     } catch (...) {
-        --UpdaterCount;
+        --liveCount_;
         throw;
     }
 }
 
-TUpdater::~TUpdater() {
-    --UpdaterCount;
+UpdateChecker::~UpdateChecker() {
+    --liveCount_;
 }
 
-std::string TUpdater::GetPage(const std::string& ServerHost, const std::string& PagePath,
-                              int ServerPort) {
-    const HttpRequest request{ServerHost, PagePath, ServerPort, port80Target, bounds};
+std::string UpdateChecker::GetPage(const std::string& host, const std::string& pagePath, int port) {
+    const HttpRequest request{host, pagePath, port, port80Target, bounds};
     HttpResult result;
     // The fetch waits on the network; both windows stay live meanwhile. The checker lives on
     // until the fetch has ended, and no other check can start while it lives.
@@ -76,20 +73,20 @@ std::string TUpdater::GetPage(const std::string& ServerHost, const std::string& 
     return {};
 }
 
-void TUpdater::CheckForUpdate(QWidget* OwnerWindow, const std::string& CurrentVersion,
-                              const std::string& ServerHost, const std::string& PagePath,
-                              const QString& ProgramPageUrl) {
-    const std::string page = GetPage(ServerHost, PagePath, 80);
+void UpdateChecker::CheckForUpdate(QWidget* owner, const std::string& currentVersion,
+                                   const std::string& host, const std::string& pagePath,
+                                   const QString& programPage) {
+    const std::string page = GetPage(host, pagePath, 80);
     if (page.empty())
         return;
-    if (page == CurrentVersion) {
+    if (page == currentVersion) {
         app::ShowMessage("No updates found.");
         return;
     }
     const std::string prompt = "Update Found. Version :" + page + "\r" + "Update Now ?";
     if (app::MessageDlg(prompt, app::DialogType::Custom, {app::ButtonYes, app::ButtonNo}) ==
         app::ButtonYes)
-        app::ShellOpen(OwnerWindow, ProgramPageUrl);
+        app::ShellOpen(owner, programPage);
 }
 
 namespace testing {

@@ -1,16 +1,16 @@
 // The batch: command lines, output names, and converting real lists with a stand-in converter
 // and with the real pdf2djvu.
-#include "about/form_about.h"
+#include "about/about_window.h"
 #include "app/error_box.h"
 #include "app/open_dialog.h"
 #include "batch/batch_report.h"
 #include "batch/command_line.h"
-#include "main_window/form_quillmere.h"
-#include "startup/start_up.h"
+#include "main_window/main_window.h"
+#include "startup/program_windows.h"
 #include "tests/support/converter_gate.h"
 #include "tests/support/minimal_pdf.h"
 #include "tests/support/test_support.h"
-#include "ui_form_quillmere.h"
+#include "ui_main_window.h"
 
 #include <QDir>
 #include <QProcess>
@@ -18,6 +18,11 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+// The program's windows, made for each test as the start-up makes them.
+std::unique_ptr<startup::ProgramWindows> windows;
+} // namespace
 
 using test_support::EntriesOf;
 using test_support::Exists;
@@ -89,11 +94,11 @@ private Q_SLOTS:
     void realConverterTakesNamesThatArentAsciiUnderTheCLocale();
 
 private:
-    TFormQuillmere& Window() { return *FormQuillmere; }
-    Ui::FormQuillmere& Controls() { return FormQuillmere->Controls(); }
+    MainWindow& Window() { return windows->Main(); }
+    Ui::MainWindow& Controls() { return windows->Main().Controls(); }
     void AddFiles(const std::vector<std::string>& files);
     std::string MakePdf(const std::string& directory, const std::string& name);
-    void Generate() { Controls().ButtonGenerateDJVU->click(); }
+    void Generate() { Controls().generateButton->click(); }
 
     std::unique_ptr<test_support::TempExeDir> exeDir;
     std::unique_ptr<test_support::ScriptedBoxes> boxes;
@@ -116,14 +121,13 @@ void TestBatch::init() {
     qputenv("TMPDIR", QFile::encodeName(temporaryDir->path()));
     test_support::ClearFakeConverterKnobs();
     qputenv("FAKE_RECORD", QByteArray::fromStdString(record));
-    app::testing::ResetTerminated();
-    startup::CreateForms();
-    Controls().CheckBoxHide->setChecked(true);
+    windows = std::make_unique<startup::ProgramWindows>();
+    Controls().hideOutputCheckBox->setChecked(true);
 }
 
 void TestBatch::cleanup() {
     app::testing::SetFileDialogHandler(nullptr);
-    startup::DestroyForms();
+    windows.reset();
     test_support::ClearFakeConverterKnobs();
     boxes.reset();
     exeDir.reset();
@@ -133,12 +137,11 @@ void TestBatch::cleanup() {
     std::error_code ignored;
     std::filesystem::remove_all(inputDir, ignored);
     inputs.reset();
-    app::testing::ResetTerminated();
 }
 
 void TestBatch::AddFiles(const std::vector<std::string>& files) {
     app::testing::SetFileDialogHandler([files](const app::OpenDialog&) { return files; });
-    Controls().ButtonAddPdf->click();
+    Controls().addPdfButton->click();
     app::testing::SetFileDialogHandler(nullptr);
 }
 
@@ -155,9 +158,9 @@ void TestBatch::emptyList() {
     QCOMPARE(boxes->Shown().size(), size_t(1));
     QCOMPARE(boxes->Shown()[0].text, std::string("Please load at least one pdf."));
     QCOMPARE(boxes->Shown()[0].icon, app::BoxIcon::Information);
-    QVERIFY(Controls().ButtonGenerateDJVU->isEnabled());
-    QCOMPARE(Controls().ProgressBar->value(), 0);
-    QCOMPARE(Controls().ProgressBar->maximum(), 100);
+    QVERIFY(Controls().generateButton->isEnabled());
+    QCOMPARE(Controls().progressBar->value(), 0);
+    QCOMPARE(Controls().progressBar->maximum(), 100);
     QCOMPARE(CurrentDirectory(), before);
     QVERIFY(!Exists(record));
 }
@@ -169,8 +172,8 @@ void TestBatch::convertsEachEntryBesideItsPdf() {
     const std::string a = MakePdf(inputDir, "a.pdf");
     const std::string b = MakePdf(inputDir + "sub/", "Report.PDF");
     WriteFile(inputDir + "a.djvu", "an older DjVu, replaced");
-    Controls().CheckBoxNoText->setChecked(true);
-    Controls().JvValidateEditRes->setValue(450);
+    Controls().noTextCheckBox->setChecked(true);
+    Controls().resolutionSpinBox->setValue(450);
     AddFiles({a, b});
     Generate();
 
@@ -194,8 +197,8 @@ void TestBatch::convertsEachEntryBesideItsPdf() {
     QCOMPARE(boxes->Shown().size(), size_t(1));
     QCOMPARE(boxes->Shown()[0].text, std::string(batch::kAllConvertedMessage));
     QCOMPARE(boxes->Shown()[0].caption, QStringLiteral("quillmere"));
-    QVERIFY(Controls().ButtonGenerateDJVU->isEnabled());
-    QCOMPARE(Controls().ProgressBar->value(), 0);
+    QVERIFY(Controls().generateButton->isEnabled());
+    QCOMPARE(Controls().progressBar->value(), 0);
 }
 
 void TestBatch::progressBarFollowsTheEntries() {
@@ -204,21 +207,21 @@ void TestBatch::progressBarFollowsTheEntries() {
     std::vector<int> positionsSeen;
     bool buttonDisabledDuringRun = true;
     const test_support::ConverterGate gate([&](int) {
-        positionsSeen.push_back(Controls().ProgressBar->value());
+        positionsSeen.push_back(Controls().progressBar->value());
         buttonDisabledDuringRun =
-            buttonDisabledDuringRun && !Controls().ButtonGenerateDJVU->isEnabled();
+            buttonDisabledDuringRun && !Controls().generateButton->isEnabled();
     });
     int positionAtClosingBox = -1;
     app::testing::SetBoxHandler([&](const app::BoxRequest&) {
-        positionAtClosingBox = Controls().ProgressBar->value();
+        positionAtClosingBox = Controls().progressBar->value();
         return int(app::ButtonOk);
     });
     Generate();
     QCOMPARE(positionsSeen, (std::vector<int>{0, 1, 2}));
     QVERIFY(buttonDisabledDuringRun);
     QCOMPARE(positionAtClosingBox, 3);
-    QCOMPARE(Controls().ProgressBar->maximum(), 3);
-    QCOMPARE(Controls().ProgressBar->value(), 0);
+    QCOMPARE(Controls().progressBar->maximum(), 3);
+    QCOMPARE(Controls().progressBar->value(), 0);
 }
 
 // Copying a DjVu file beside its PDF costs no time between two conversions: it is done while
@@ -312,7 +315,7 @@ void TestBatch::filesInTheExecutablesDirectoryAreNotTouched() {
     Generate();
     QCOMPARE(ReadFile(exeDir->Dir() + "book.djvu"), std::string("the user's book"));
 
-    Controls().ButtonRemoveAll->click();
+    Controls().removeAllButton->click();
     AddFiles({manual});
     qunsetenv("FAKE_OUTPUT");
     qunsetenv("FAKE_EXIT");
@@ -400,7 +403,7 @@ void TestBatch::keptDjvuIsNamedByAWholePath() {
 void TestBatch::missingConverterReportsEveryEntry() {
     ::unlink((exeDir->Dir() + "pdf2djvu").c_str());
     AddFiles({MakePdf(inputDir, "a.pdf"), MakePdf(inputDir, "b.pdf")});
-    Controls().CheckBoxHide->setChecked(false);
+    Controls().hideOutputCheckBox->setChecked(false);
     Generate();
     // The visible mode reports each failed start itself, then the batch closes with its summary.
     QCOMPARE(boxes->Shown().size(), size_t(3));
@@ -454,13 +457,13 @@ void TestBatch::listEmptiedWhileTheBatchRuns() {
     // While the first converter runs, the user removes every entry.
     const test_support::ConverterGate gate([this](int run) {
         if (run == 1)
-            Controls().ButtonRemoveAll->click();
+            Controls().removeAllButton->click();
     });
     Generate();
     QCOMPARE(RecordedRuns(record).size(), size_t(1));
-    QCOMPARE(Controls().ListViewPDF->topLevelItemCount(), 0);
+    QCOMPARE(Controls().pdfList->topLevelItemCount(), 0);
     QCOMPARE(boxes->Shown().back().text, std::string(batch::kAllConvertedMessage));
-    QCOMPARE(Controls().ProgressBar->maximum(), 3);
+    QCOMPARE(Controls().progressBar->maximum(), 3);
 }
 
 // While the first converter runs, the user removes the second entry: the later entries move
@@ -472,8 +475,8 @@ void TestBatch::entryRemovedWhileTheBatchRunsPassesOverNoOther() {
     const test_support::ConverterGate gate([this](int run) {
         if (run != 1)
             return;
-        Controls().ListViewPDF->topLevelItem(1)->setSelected(true);
-        Controls().ButtonRemoveSelectedPDFS->click();
+        Controls().pdfList->topLevelItem(1)->setSelected(true);
+        Controls().removeSelectedButton->click();
     });
     Generate();
     const auto runs = RecordedRuns(record);
@@ -495,8 +498,7 @@ void TestBatch::closingDuringTheBatchEndsTheProgramAfterIt() {
     Generate();
     QVERIFY(closedWhileRunning);                      // the close was held back while the batch ran
     QCOMPARE(RecordedRuns(record).size(), size_t(2)); // the batch ran to its end
-    QVERIFY(app::Terminated());
-    QVERIFY(!Window().isVisible()); // and then the program ended
+    QVERIFY(!Window().isVisible());                   // and then the program ended
 }
 
 void TestBatch::closingAConvertersWindowStopsItAndTheBatchGoesOn() {
@@ -504,7 +506,7 @@ void TestBatch::closingAConvertersWindowStopsItAndTheBatchGoesOn() {
     const std::string b = MakePdf(inputDir, "b.pdf");
     WriteFile(inputDir + "a.djvu", "the user's DjVu");
     AddFiles({a, b});
-    Controls().CheckBoxHide->setChecked(false);
+    Controls().hideOutputCheckBox->setChecked(false);
     qputenv("FAKE_SLEEP_MS", "600000"); // the first converter would go on for ten minutes
     bool closed = false;
     const test_support::ConverterGate gate([&](int run) {
@@ -542,19 +544,19 @@ void TestBatch::handlersDuringARunLeaveTheBatchWhole() {
     const std::vector<std::string> pdfs = {MakePdf(inputDir, "a.pdf"), MakePdf(inputDir, "b.pdf")};
     const std::string added = MakePdf(inputDir, "added.pdf");
     AddFiles(pdfs);
-    Controls().CheckBoxNoText->setChecked(true);
+    Controls().noTextCheckBox->setChecked(true);
     const test_support::ConverterGate gate([&](int run) {
         if (run != 1)
             return;
         if (action == "about") {
-            Controls().ButtonAbout->click();
-            FormAbout->close();
+            Controls().aboutButton->click();
+            windows->About().close();
         } else if (action == "error") {
             app::HandleError("Something failed");
         } else if (action == "add") {
             AddFiles({added});
         } else {
-            Controls().ButtonSetDefaultSettings->click();
+            Controls().defaultSettingsButton->click();
         }
     });
     Generate();
@@ -567,8 +569,8 @@ void TestBatch::handlersDuringARunLeaveTheBatchWhole() {
                  "FAKE-DJVU " + pdfs[run] + "\n");
     }
     QCOMPARE(boxes->Shown().back().text, std::string(batch::kAllConvertedMessage));
-    QCOMPARE(Controls().ListViewPDF->topLevelItemCount(), action == "add" ? 3 : 2);
-    QVERIFY(FormAbout && !FormAbout->isVisible());
+    QCOMPARE(Controls().pdfList->topLevelItemCount(), action == "add" ? 3 : 2);
+    QVERIFY(windows && !windows->About().isVisible());
     QVERIFY(test_support::NoChildLeft());
 }
 
@@ -632,11 +634,11 @@ void TestBatch::realConverterSaysWhyAPdfFailed() {
     if (kind == "encrypted")
         WriteFile(pdf, test_support::EncryptedPdf("secret"));
     if (kind == "resolution")
-        Controls().JvValidateEditRes->setValue(60);
+        Controls().resolutionSpinBox->setValue(60);
     if (kind == "pages") {
-        Controls().CheckBoxSelectPages->setChecked(true);
-        Controls().JvSpinEditFrom->setValue(5);
-        Controls().JvSpinEditTo->setValue(3);
+        Controls().selectPagesCheckBox->setChecked(true);
+        Controls().firstPageSpinBox->setValue(5);
+        Controls().lastPageSpinBox->setValue(3);
     }
     AddFiles({pdf});
     if (kind == "removed")

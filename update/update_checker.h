@@ -13,34 +13,34 @@ class HttpClient;
 
 // The update checker: fetches the version page of the maker's web site and tells the user
 // whether it names another version. At most one lives at a time.
-class TUpdater {
+class UpdateChecker {
 public:
     // A new checker; none (and the message "Max Updaters created") while one lives.
-    static std::unique_ptr<TUpdater> CreateUpdater();
+    static std::unique_ptr<UpdateChecker> Create();
 
-    // Throws app::AppError when the HTTP client cannot be made; UpdaterCount is then unchanged.
-    TUpdater();
-    ~TUpdater();
-    TUpdater(const TUpdater&) = delete;
-    TUpdater& operator=(const TUpdater&) = delete;
+    // Throws base::AppError when the HTTP client cannot be made; no checker is then counted.
+    UpdateChecker();
+    ~UpdateChecker();
+    UpdateChecker(const UpdateChecker&) = delete;
+    UpdateChecker& operator=(const UpdateChecker&) = delete;
 
-    // GETs http://ServerHost:ServerPort/PagePath; the body byte for byte. A failure is told to
+    // The number of live checkers: 0 or 1.
+    static int LiveCount() { return liveCount_; }
+
+    // GETs http://host:port/pagePath; the body byte for byte. A failure is told to
     // the user here and gives the empty text. The fetch runs on a thread of its own, and the
     // window messages are handled until it has ended: any handler may run meanwhile, a click
     // for another check included, which finds this checker alive.
-    std::string GetPage(const std::string& ServerHost, const std::string& PagePath, int ServerPort);
+    std::string GetPage(const std::string& host, const std::string& pagePath, int port);
 
-    // Fetches the page from port 80, compares it whole with CurrentVersion, and tells the user.
-    void CheckForUpdate(QWidget* OwnerWindow, const std::string& CurrentVersion,
-                        const std::string& ServerHost, const std::string& PagePath,
-                        const QString& ProgramPageUrl);
+    // Fetches the page from port 80, compares it whole with currentVersion, and tells the user.
+    void CheckForUpdate(QWidget* owner, const std::string& currentVersion, const std::string& host,
+                        const std::string& pagePath, const QString& programPage);
 
 private:
+    static inline int liveCount_ = 0;
     std::unique_ptr<HttpClient> client_;
 };
-
-// The number of live checkers.
-extern int UpdaterCount;
 
 namespace testing {
 // Where port 80 is asked for, connects to this port of the same host instead; the URL and the

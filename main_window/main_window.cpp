@@ -1,6 +1,5 @@
-#include "main_window/form_quillmere.h"
+#include "main_window/main_window.h"
 
-#include "about/form_about.h"
 #include "app/application.h"
 #include "app/centre_on_screen.h"
 #include "app/error_box.h"
@@ -8,18 +7,15 @@
 #include "app/message_box.h"
 #include "app/place_beside.h"
 #include "app/progress_position.h"
-#include "app/show_in_front.h"
 #include "batch/batch.h"
 #include "forms/form_resources.h"
 #include "main_window/option_controls.h"
 #include "settings/settings_file.h"
-#include "ui_form_quillmere.h"
+#include "ui_main_window.h"
 
 #include <QCloseEvent>
 #include <QFile>
 #include <QScopeGuard>
-
-TFormQuillmere* FormQuillmere = nullptr;
 
 namespace {
 
@@ -39,26 +35,34 @@ std::string EntryPath(const QTreeWidgetItem* item) {
 
 } // namespace
 
-TFormQuillmere::TFormQuillmere(QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::FormQuillmere>()) {
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::MainWindow>()) {
     InitFormResources();
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    ui_->ListViewPDF->setColumnWidth(0, 340);
+    ui_->pdfList->setColumnWidth(0, 340);
     app::FitLayout(this);
     setFixedSize(size());
-    JvOpenDialogpdf.filter = QStringLiteral("*.pdf");
-    JvOpenDialogpdf.multiSelect = true;
-    JvOpenDialogpdf.detailView = true;
-    ui_->ListViewPDF->setFocus();
-    app::Guarded([this] { FormCreate(); });
+    pdfDialog_.filter = QStringLiteral("*.pdf");
+    pdfDialog_.multiSelect = true;
+    pdfDialog_.detailView = true;
+    ui_->pdfList->setFocus();
+    connect(ui_->addPdfButton, &QPushButton::clicked, this, &MainWindow::AddPdfs);
+    connect(ui_->removeSelectedButton, &QPushButton::clicked, this,
+            &MainWindow::RemoveSelectedPdfs);
+    connect(ui_->removeAllButton, &QPushButton::clicked, this, &MainWindow::RemoveAllPdfs);
+    connect(ui_->defaultSettingsButton, &QPushButton::clicked, this,
+            &MainWindow::RestoreDefaultOptions);
+    connect(ui_->selectPagesCheckBox, &QCheckBox::toggled, this, &MainWindow::EnablePageRange);
+    connect(ui_->aboutButton, &QPushButton::clicked, this, &MainWindow::aboutRequested);
+    connect(ui_->generateButton, &QPushButton::clicked, this, &MainWindow::ConvertList);
+    app::Guarded([this] { LoadInitialOptions(); });
 }
 
-TFormQuillmere::~TFormQuillmere() = default;
+MainWindow::~MainWindow() = default;
 
-void TFormQuillmere::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     if (!centred_) {
         centred_ = true;
         app::CentreOnScreen(this);
@@ -66,40 +70,36 @@ void TFormQuillmere::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void TFormQuillmere::FormCreate() {
-    ui_->JvValidateEditRes->setValue(options::ConversionOptions().resolution);
+void MainWindow::LoadInitialOptions() {
+    ui_->resolutionSpinBox->setValue(options::ConversionOptions().resolution);
     LoadSettings();
 }
 
-void TFormQuillmere::SaveSettings() {
-    settings::WriteSettingsFile(settings::SettingsPath(), ReadOptions(*ui_));
+void MainWindow::SaveSettings() {
+    settings::WriteSettingsFile(settings::SettingsPath(app::ExeDir()), ReadOptions(*ui_));
 }
 
-void TFormQuillmere::LoadSettings() {
+void MainWindow::LoadSettings() {
     options::ConversionOptions values = ReadOptions(*ui_);
     // What was read before a value that does not convert still reaches the controls.
     const auto apply = qScopeGuard([&] { WriteOptions(*ui_, values); });
-    settings::ReadSettingsFile(settings::SettingsPath(), values);
+    settings::ReadSettingsFile(settings::SettingsPath(app::ExeDir()), values);
 }
 
-void TFormQuillmere::FormClose() {
-    SaveSettings();
-}
-
-void TFormQuillmere::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // A save that fails keeps the window open and the program running; the next close retries.
     bool saved = false;
     app::Guarded([this, &saved] {
-        FormClose();
+        SaveSettings();
         saved = true;
     });
     if (!saved) {
         event->ignore();
         return;
     }
-    app::Terminate();
     if (batchRunning_) {
         // The batch runs on to its end with the window on screen; it ends the program then.
+        closing_ = true;
         event->ignore();
         return;
     }
@@ -107,29 +107,22 @@ void TFormQuillmere::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
-void TFormQuillmere::ButtonAboutClick() {
-    app::Guarded([] {
-        if (FormAbout)
-            app::ShowInFront(FormAbout);
-    });
-}
-
-void TFormQuillmere::ButtonAddPdfClick() {
+void MainWindow::AddPdfs() {
     app::Guarded([this] {
-        JvOpenDialogpdf.Execute(this);
-        const std::vector<std::string>& files = JvOpenDialogpdf.Files();
+        pdfDialog_.Execute(this);
+        const std::vector<std::string>& files = pdfDialog_.Files();
         if (files.empty()) {
             app::ShowMessage("Select at least one pdf");
             return;
         }
         for (const std::string& file : files)
-            AppendEntry(ui_->ListViewPDF, file);
+            AppendEntry(ui_->pdfList, file);
     });
 }
 
-void TFormQuillmere::ButtonRemoveSelectedPDFSClick() {
+void MainWindow::RemoveSelectedPdfs() {
     app::Guarded([this] {
-        QTreeWidget* list = ui_->ListViewPDF;
+        QTreeWidget* list = ui_->pdfList;
         // From the last entry to the first, so a deletion never moves one yet to be looked at.
         for (int position = list->topLevelItemCount() - 1; position >= 0; --position) {
             if (list->topLevelItem(position)->isSelected())
@@ -138,41 +131,41 @@ void TFormQuillmere::ButtonRemoveSelectedPDFSClick() {
     });
 }
 
-void TFormQuillmere::ButtonRemoveAllClick() {
-    app::Guarded([this] { ui_->ListViewPDF->clear(); });
+void MainWindow::RemoveAllPdfs() {
+    app::Guarded([this] { ui_->pdfList->clear(); });
 }
 
-void TFormQuillmere::ButtonSetDefaultSettingsClick() {
+void MainWindow::RestoreDefaultOptions() {
     app::Guarded([this] { WriteOptions(*ui_, options::ConversionOptions()); });
 }
 
-void TFormQuillmere::CheckBoxSelectPagesClick() {
+void MainWindow::EnablePageRange() {
     app::Guarded([this] {
-        ui_->JvSpinEditFrom->setEnabled(ui_->CheckBoxSelectPages->isChecked());
-        ui_->JvSpinEditTo->setEnabled(ui_->CheckBoxSelectPages->isChecked());
+        ui_->firstPageSpinBox->setEnabled(ui_->selectPagesCheckBox->isChecked());
+        ui_->lastPageSpinBox->setEnabled(ui_->selectPagesCheckBox->isChecked());
     });
 }
 
-void TFormQuillmere::ButtonGenerateDJVUClick() {
-    app::Guarded([this] { GenerateDjvu(); });
+void MainWindow::ConvertList() {
+    app::Guarded([this] { RunBatch(); });
 }
 
-void TFormQuillmere::GenerateDjvu() {
-    ui_->ButtonGenerateDJVU->setEnabled(false);
+void MainWindow::RunBatch() {
+    ui_->generateButton->setEnabled(false);
     batchRunning_ = true;
     // The batch's controls go back however the batch ends, an unexpected error included.
     const auto end = qScopeGuard([this] {
         batchRunning_ = false;
-        ui_->ButtonGenerateDJVU->setEnabled(true);
-        ui_->ProgressBar->setValue(0);
-        if (app::Terminated()) {
+        ui_->generateButton->setEnabled(true);
+        ui_->progressBar->setValue(0);
+        if (closing_) {
             // The main window was closed while the batch ran: the program ends now.
             hide();
             QCoreApplication::quit();
         }
     });
 
-    QTreeWidget* list = ui_->ListViewPDF;
+    QTreeWidget* list = ui_->pdfList;
     const int count = list->topLevelItemCount();
     if (count < 1) {
         app::ShowMessage("Please load at least one pdf.");
@@ -185,15 +178,15 @@ void TFormQuillmere::GenerateDjvu() {
     for (int row = 0; row < count; ++row)
         entries.emplace_back(list->model()->index(row, 0));
     batch::Batch batch(app::ExeDir(), ReadOptions(*ui_));
-    ui_->ProgressBar->setMinimum(0);
-    ui_->ProgressBar->setMaximum(count);
-    ui_->ProgressBar->setValue(0);
+    ui_->progressBar->setMinimum(0);
+    ui_->progressBar->setMaximum(count);
+    ui_->progressBar->setValue(0);
 
     for (int entry = 1; entry <= count; ++entry) {
         if (const QPersistentModelIndex& index = entries[std::size_t(entry - 1)]; index.isValid())
             batch.Convert(EntryPath(list->topLevelItem(index.row())),
-                          ui_->CheckBoxHide->isChecked(), app::WindowToAvoid::Of(*this));
-        app::SetProgressPosition(ui_->ProgressBar, entry);
+                          ui_->hideOutputCheckBox->isChecked(), app::WindowToAvoid::Of(*this));
+        app::SetProgressPosition(ui_->progressBar, entry);
     }
     batch.Finish();
     const batch::BatchReport& report = batch.Report();

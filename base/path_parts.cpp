@@ -1,6 +1,6 @@
-#include "app/path_parts.h"
+#include "base/path_parts.h"
 
-namespace app {
+namespace base {
 
 std::string ExtractFilePath(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -12,4 +12,4 @@ std::string ExtractFileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-} // namespace app
+} // namespace base

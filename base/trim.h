@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace app {
+namespace base {
 
 // The blanks of a converter's line or a settings value: the space and the tab.
 constexpr bool IsBlank(char c) {
@@ -18,4 +18,4 @@ template <typename Predicate> std::string_view Trim(std::string_view text, Predi
     return text;
 }
 
-} // namespace app
+} // namespace base

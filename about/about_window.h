@@ -7,28 +7,18 @@ class QLabel;
 class QShowEvent;
 
 namespace Ui {
-class FormAbout;
+class AboutWindow;
 }
 
 // The About window: what the program is, credits, web links and the version check. It is made
 // once, hidden, at start-up; closing it only hides it, and it stays until the program ends.
-class TFormAbout : public QWidget {
+class AboutWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormAbout(QWidget* parent = nullptr);
-    ~TFormAbout() override;
+    explicit AboutWindow(QWidget* parent = nullptr);
+    ~AboutWindow() override;
 
-    Ui::FormAbout& Controls() { return *ui_; }
-
-public Q_SLOTS:
-    // Handlers, bound by name in the window's layout.
-    void ButtonCheckVersionClick();
-    void ButtonVisitClick();
-    void ImagePayPalClick();
-    void Labellink1Click();
-    void Labellink2Click();
-    void Labellink3Click();
-    void Labellink4Click();
+    Ui::AboutWindow& Controls() { return *ui_; }
 
 protected:
     // Each time the program shows the window, it stands at the centre of the desktop with the
@@ -36,14 +26,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormCreate();
+    void FillTexts();
+    // The controls' handlers, connected in the constructor.
+    void CheckVersion();
+    void VisitMakerSite();
 
-    std::unique_ptr<Ui::FormAbout> ui_;
+    std::unique_ptr<Ui::AboutWindow> ui_;
 };
 
 // The caption that a label holds. A label shows each lone carriage return of its caption as a
 // line break, so for a multi-line caption the shown text differs from it.
 QString LabelCaption(const QLabel* label);
-
-// The single About window, set by the start-up before the window is constructed.
-extern TFormAbout* FormAbout;

@@ -1,9 +1,9 @@
-#include "app/app_error.h"
 #include "app/error_box.h"
-#include "main_window/form_quillmere.h"
+#include "base/app_error.h"
+#include "main_window/main_window.h"
 #include "tests/support/test_support.h"
 #include "tests/support/unprivileged_user.h"
-#include "ui_form_quillmere.h"
+#include "ui_main_window.h"
 
 #include <QDir>
 #include <sys/stat.h>
@@ -17,13 +17,13 @@ using test_support::WriteFile;
 
 // The seven boxes in the file's order, as "0" and "1": Antialias, NoMetadata, NoOutline,
 // NoHyperlinks, NoText, Hide, SelectPages.
-QList<QCheckBox*> Boxes(TFormQuillmere& window) {
+QList<QCheckBox*> Boxes(MainWindow& window) {
     auto& c = window.Controls();
-    return {c.CheckBoxAntialias, c.CheckBoxNoMetadata, c.CheckBoxNoOutline,  c.CheckBoxNoHyperlinks,
-            c.CheckBoxNoText,    c.CheckBoxHide,       c.CheckBoxSelectPages};
+    return {c.antialiasCheckBox, c.noMetadataCheckBox, c.noOutlineCheckBox,  c.noHyperlinksCheckBox,
+            c.noTextCheckBox,    c.hideOutputCheckBox, c.selectPagesCheckBox};
 }
 
-QString BoxesOf(TFormQuillmere& window) {
+QString BoxesOf(MainWindow& window) {
     QString text;
     for (const QCheckBox* box : Boxes(window))
         text += box->isChecked() ? '1' : '0';
@@ -63,7 +63,6 @@ private:
 class TestSettingsFile : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup() { app::testing::ResetTerminated(); }
 
     void noFileWritesElevenLines();
     void load_data();
@@ -82,17 +81,17 @@ private Q_SLOTS:
 void TestSettingsFile::noFileWritesElevenLines() {
     test_support::TempExeDir exe;
     test_support::ScriptedBoxes boxes;
-    TFormQuillmere window;
+    MainWindow window;
     auto& c = window.Controls();
-    QCOMPARE(c.JvValidateEditRes->value(), 300);
+    QCOMPARE(c.resolutionSpinBox->value(), 300);
     QCOMPARE(BoxesOf(window), QString("0000000"));
-    QCOMPARE(c.JvSpinEditFrom->value(), 1);
-    QCOMPARE(c.JvSpinEditTo->value(), 1);
-    QVERIFY(!c.JvSpinEditFrom->isEnabled());
-    QVERIFY(!c.JvSpinEditTo->isEnabled());
+    QCOMPARE(c.firstPageSpinBox->value(), 1);
+    QCOMPARE(c.lastPageSpinBox->value(), 1);
+    QVERIFY(!c.firstPageSpinBox->isEnabled());
+    QVERIFY(!c.lastPageSpinBox->isEnabled());
     QVERIFY(EntriesOf(exe.Dir()).isEmpty());
 
-    c.CheckBoxHide->setChecked(true);
+    c.hideOutputCheckBox->setChecked(true);
     QVERIFY(window.close());
     QCOMPARE(ReadFile(exe.Dir() + "QuillmereSettings.ini"), std::string("[Settings]\r\n"
                                                                         "Resolution=300\r\n"
@@ -226,15 +225,15 @@ void TestSettingsFile::load() {
     test_support::ScriptedBoxes shown;
     ExitRecorder exits;
 
-    TFormQuillmere window;
+    MainWindow window;
     auto& c = window.Controls();
-    QCOMPARE(c.JvValidateEditRes->value(), resolution);
+    QCOMPARE(c.resolutionSpinBox->value(), resolution);
     QCOMPARE(BoxesOf(window), boxes);
-    QCOMPARE(c.JvSpinEditFrom->value(), from);
-    QCOMPARE(c.JvSpinEditTo->value(), to);
+    QCOMPARE(c.firstPageSpinBox->value(), from);
+    QCOMPARE(c.lastPageSpinBox->value(), to);
     const bool pagesEnabled = boxes.endsWith('1');
-    QCOMPARE(c.JvSpinEditFrom->isEnabled(), pagesEnabled);
-    QCOMPARE(c.JvSpinEditTo->isEnabled(), pagesEnabled);
+    QCOMPARE(c.firstPageSpinBox->isEnabled(), pagesEnabled);
+    QCOMPARE(c.lastPageSpinBox->isEnabled(), pagesEnabled);
     QCOMPARE(QByteArray::fromStdString(ReadFile(path)), file);
 
     if (error.isEmpty()) {
@@ -261,25 +260,25 @@ void TestSettingsFile::writtenFileReadsBackToSameBytes() {
     const std::string path = exe.Dir() + "QuillmereSettings.ini";
     std::string written;
     {
-        TFormQuillmere window;
+        MainWindow window;
         auto& c = window.Controls();
-        c.JvValidateEditRes->setValue(1234);
+        c.resolutionSpinBox->setValue(1234);
         for (QCheckBox* box : Boxes(window))
             box->setChecked(true);
-        c.CheckBoxNoOutline->setChecked(false);
-        c.JvSpinEditFrom->setValue(12);
-        c.JvSpinEditTo->setValue(34);
+        c.noOutlineCheckBox->setChecked(false);
+        c.firstPageSpinBox->setValue(12);
+        c.lastPageSpinBox->setValue(34);
         QVERIFY(window.close());
         written = ReadFile(path);
     }
     QCOMPARE(QByteArray::fromStdString(written), WrittenFromScratch(1234, "1101111", 12, 34));
 
-    TFormQuillmere window;
-    QCOMPARE(window.Controls().JvValidateEditRes->value(), 1234);
+    MainWindow window;
+    QCOMPARE(window.Controls().resolutionSpinBox->value(), 1234);
     QCOMPARE(BoxesOf(window), QString("1101111"));
-    QCOMPARE(window.Controls().JvSpinEditFrom->value(), 12);
-    QCOMPARE(window.Controls().JvSpinEditTo->value(), 34);
-    QVERIFY(window.Controls().JvSpinEditFrom->isEnabled());
+    QCOMPARE(window.Controls().firstPageSpinBox->value(), 12);
+    QCOMPARE(window.Controls().lastPageSpinBox->value(), 34);
+    QVERIFY(window.Controls().firstPageSpinBox->isEnabled());
     QVERIFY(window.close());
     QCOMPARE(ReadFile(path), written);
 }
@@ -288,13 +287,13 @@ void TestSettingsFile::writtenFileReadsBackToSameBytes() {
 // what they held before, whatever the file says of them.
 void TestSettingsFile::failedLoadKeepsLaterControls() {
     test_support::TempExeDir exe;
-    TFormQuillmere window;
+    MainWindow window;
     auto& c = window.Controls();
-    c.JvValidateEditRes->setValue(700);
+    c.resolutionSpinBox->setValue(700);
     for (QCheckBox* box : Boxes(window))
         box->setChecked(true);
-    c.JvSpinEditFrom->setValue(5);
-    c.JvSpinEditTo->setValue(6);
+    c.firstPageSpinBox->setValue(5);
+    c.lastPageSpinBox->setValue(6);
     WriteFile(exe.Dir() + "QuillmereSettings.ini",
               "[Settings]\r\nResolution=600\r\nIsAntialias=0\r\nIsNoMetadata=maybe\r\n"
               "IsNoOutline=0\r\nIsSelectPages=0\r\nFromPage=1\r\nToPage=1\r\n");
@@ -302,33 +301,33 @@ void TestSettingsFile::failedLoadKeepsLaterControls() {
     QString error;
     try {
         window.LoadSettings();
-    } catch (const app::AppError& e) {
+    } catch (const base::AppError& e) {
         error = e.what();
     }
     QCOMPARE(error, QString("\"maybe\" is not a valid boolean."));
-    QCOMPARE(c.JvValidateEditRes->value(), 600);
+    QCOMPARE(c.resolutionSpinBox->value(), 600);
     QCOMPARE(BoxesOf(window), QString("0111111"));
-    QCOMPARE(c.JvSpinEditFrom->value(), 5);
-    QCOMPARE(c.JvSpinEditTo->value(), 6);
-    QVERIFY(c.JvSpinEditFrom->isEnabled());
+    QCOMPARE(c.firstPageSpinBox->value(), 5);
+    QCOMPARE(c.lastPageSpinBox->value(), 6);
+    QVERIFY(c.firstPageSpinBox->isEnabled());
 }
 
 // A changed "Select Pages" enables or disables the page fields before their values are set.
 void TestSettingsFile::selectPagesSetBeforePageFields() {
     test_support::TempExeDir exe;
     const std::string path = exe.Dir() + "QuillmereSettings.ini";
-    TFormQuillmere window;
+    MainWindow window;
     auto& c = window.Controls();
     QList<bool> enabledWhenSet;
-    connect(c.JvSpinEditFrom, &QSpinBox::valueChanged, this,
-            [&] { enabledWhenSet << c.JvSpinEditFrom->isEnabled(); });
+    connect(c.firstPageSpinBox, &QSpinBox::valueChanged, this,
+            [&] { enabledWhenSet << c.firstPageSpinBox->isEnabled(); });
 
     WriteFile(path, "[Settings]\r\nIsSelectPages=-1\r\nFromPage=5\r\n");
     window.LoadSettings();
     WriteFile(path, "[Settings]\r\nIsSelectPages=0\r\nFromPage=6\r\n");
     window.LoadSettings();
     QCOMPARE(enabledWhenSet, (QList<bool>{true, false}));
-    QVERIFY(!c.JvSpinEditTo->isEnabled());
+    QVERIFY(!c.lastPageSpinBox->isEnabled());
 }
 
 void TestSettingsFile::badValueAtStartUp_data() {
@@ -352,12 +351,12 @@ void TestSettingsFile::badValueAtStartUp() {
     boxes.Answer(answer);
     ExitRecorder exits;
     {
-        TFormQuillmere window;
+        MainWindow window;
         QCOMPARE(boxes.Shown().size(), std::size_t(1));
         QCOMPARE(boxes.Shown().front().text, app::ErrorBoxText("\"on\" is not a valid boolean."));
         QVERIFY(!window.isVisible());
         QCOMPARE(exits.Count(), exitCalls);
-        QCOMPARE(window.Controls().JvValidateEditRes->value(), 800);
+        QCOMPARE(window.Controls().resolutionSpinBox->value(), 800);
         QCOMPARE(BoxesOf(window), QString("1000000"));
         if (answer == app::ButtonOk) {
             window.show();
@@ -376,10 +375,10 @@ void TestSettingsFile::unreadableFileAtStartUp() {
     QCOMPARE(::mkfifo(path.c_str(), 0644), 0);
     test_support::ScriptedBoxes boxes;
     ExitRecorder exits;
-    TFormQuillmere window;
+    MainWindow window;
     QCOMPARE(boxes.Shown().size(), std::size_t(1));
     QCOMPARE(boxes.Shown().front().text, app::ErrorBoxText("Unable to open file \"" + path + "\""));
-    QCOMPARE(window.Controls().JvValidateEditRes->value(), 300);
+    QCOMPARE(window.Controls().resolutionSpinBox->value(), 300);
     QCOMPARE(BoxesOf(window), QString("0000000"));
     QCOMPARE(exits.Count(), 0);
 }
@@ -404,9 +403,9 @@ void TestSettingsFile::closingThatCannotSave() {
     const std::string path = exe.Dir() + "QuillmereSettings.ini";
     test_support::ScriptedBoxes boxes;
     ExitRecorder exits;
-    TFormQuillmere window;
+    MainWindow window;
     window.show();
-    window.Controls().JvValidateEditRes->setValue(777);
+    window.Controls().resolutionSpinBox->setValue(777);
 
     const std::string old = "[Settings]\r\nResolution=300\r\n";
     if (obstacle == "read-only") {
@@ -422,7 +421,6 @@ void TestSettingsFile::closingThatCannotSave() {
     for (int attempt = 1; attempt <= 2; ++attempt) {
         QVERIFY(!window.close());
         QVERIFY(window.isVisible());
-        QVERIFY(!app::Terminated());
         QCOMPARE(boxes.Shown().size(), std::size_t(attempt));
         QCOMPARE(boxes.Shown().back().text, expectedBox);
         QCOMPARE(EntriesOf(exe.Dir()), QStringList{"QuillmereSettings.ini"});
@@ -455,9 +453,9 @@ void TestSettingsFile::closingSavesInAClosedFolder() {
     QCOMPARE(::chmod(path.c_str(), 0666), 0);
     test_support::ScriptedBoxes boxes;
     ExitRecorder exits;
-    TFormQuillmere window;
+    MainWindow window;
     window.show();
-    window.Controls().JvValidateEditRes->setValue(777);
+    window.Controls().resolutionSpinBox->setValue(777);
 
     bool closed = false;
     {

@@ -4,7 +4,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace app {
+namespace base {
 
 // Owns one file descriptor and closes it when it goes, so that no path leaks it.
 class UniqueFd {
@@ -49,4 +49,4 @@ private:
     int fd_ = -1;
 };
 
-} // namespace app
+} // namespace base

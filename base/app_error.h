@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace app {
+namespace base {
 
 // An error with a message for the user; the default error handler shows it in the error box.
 class AppError : public std::runtime_error {
@@ -11,4 +11,4 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-} // namespace app
+} // namespace base

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace app {
+namespace base {
 
 // The text without a UTF-8 sequence that a cut at its end left unfinished: a text cut to a
 // number of bytes ends on a whole character again. Other bytes are kept as they are.
@@ -20,4 +20,4 @@ inline std::string_view WithoutCutCharacter(std::string_view text) {
     return text;
 }
 
-} // namespace app
+} // namespace base

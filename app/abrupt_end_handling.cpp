@@ -1,27 +1,15 @@
-#include "app/abrupt_end.h"
+#include "app/abrupt_end_handling.h"
+
+#include "base/abrupt_end_cleanup.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
-#include <utility>
-#include <vector>
 
 namespace app {
 
 namespace {
-
-struct Registered {
-    std::uint64_t id;
-    std::function<void()> action;
-};
-
-std::vector<Registered>& Actions() {
-    static std::vector<Registered> actions;
-    return actions;
-}
-
-std::uint64_t nextId = 0;
 
 // Where the signal handler writes; -1 when no handling is installed.
 volatile std::sig_atomic_t signalPipe = -1;
@@ -36,37 +24,8 @@ void OnSignal(int signal) {
 
 } // namespace
 
-CleanUpOnAbruptEnd::CleanUpOnAbruptEnd(std::function<void()> action) : id_(nextId++) {
-    Actions().push_back({id_, std::move(action)});
-}
-
-CleanUpOnAbruptEnd::~CleanUpOnAbruptEnd() {
-    std::vector<Registered>& actions = Actions();
-    for (auto it = actions.begin(); it != actions.end(); ++it) {
-        if (it->id == id_) {
-            actions.erase(it);
-            return;
-        }
-    }
-}
-
-void CleanUpForAbruptEnd() {
-    std::vector<Registered>& actions = Actions();
-    while (!actions.empty()) {
-        // Taken off the list before it runs, so that it never runs twice, even when an action
-        // ends the program again.
-        const std::function<void()> action = std::move(actions.back().action);
-        actions.pop_back();
-        action();
-    }
-}
-
 AbruptEndHandling::AbruptEndHandling() {
-    // The list exists before the exit handler is registered, so that it is destroyed after the
-    // handler has run.
-    Actions();
-    static const bool atExit = std::atexit(CleanUpForAbruptEnd) == 0;
-    (void)atExit;
+    base::CleanUpAtExit();
 
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -101,7 +60,7 @@ void AbruptEndHandling::EndBySignal() {
     unsigned char number = 0;
     if (::read(readEnd_.Get(), &number, 1) != 1)
         return;
-    CleanUpForAbruptEnd();
+    base::CleanUpForAbruptEnd();
     // Ended by the signal itself, as it would have been without this handling, so that whoever
     // started the program learns how it ended.
     ::signal(number, SIG_DFL);

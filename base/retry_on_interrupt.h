@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-namespace app {
+namespace base {
 
 // Calls a system call again for as long as a signal interrupts it; its result otherwise.
 template <typename Call> auto RetryOnInterrupt(Call call) {
@@ -13,4 +13,4 @@ template <typename Call> auto RetryOnInterrupt(Call call) {
     }
 }
 
-} // namespace app
+} // namespace base

@@ -7,7 +7,9 @@
 #include "tests/support/test_support.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QThreadPool>
+#include <QTimer>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -284,6 +286,26 @@ private Q_SLOTS:
         QCOMPARE(gate.Held(), 1);
         QVERIFY(handledWhileRunning);
         QCOMPARE(run.outcome.ending, Ending::Exited);
+    }
+
+    // A run started from the handler of a posted event: the events posted before it, such as
+    // a press of Stop, are handled while the converter runs, not once it has ended by itself.
+    void eventsPostedBeforeTheRunAreHandledDuringIt() {
+        qputenv("FAKE_SLEEP_MS", "60000");
+        bool stopPressed = false;
+        RunOutcome outcome;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            RunListener listener;
+            listener.stopWanted = [&stopPressed] { return stopPressed; };
+            outcome = RunProcess(test_support::FakeConverterPath(), {"pdf2djvu"}, {}, listener);
+            loop.quit();
+        });
+        QTimer::singleShot(0, &loop, [&stopPressed] { stopPressed = true; });
+        loop.exec();
+        QVERIFY(outcome.stopped);
+        QCOMPARE(outcome.ending, Ending::Signalled);
+        QCOMPARE(outcome.code, SIGTERM);
     }
 
     void childSeesSigchldAtItsDefault_data() {

@@ -2,9 +2,12 @@
 
 #include "base/retry_on_interrupt.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace process {
@@ -16,6 +19,25 @@ namespace {
     const int reason = errno;
     [[maybe_unused]] const ssize_t written = ::write(reasonFd, &reason, sizeof reason);
     ::_exit(127);
+}
+
+// Marks every descriptor above standard error close-on-exec, those below limit at least.
+// Marked, not closed: QProcess learns through one of them that the start went well.
+void MarkCloseOnExec(int limit) {
+    if (::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+    // Linux before 5.9 has no close_range, and before 5.11 it cannot mark: one at a time then.
+    for (int fd = STDERR_FILENO + 1; fd < limit; ++fd)
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+// Where descriptors can be opened: below the limit on their number (getrlimit is not
+// async-signal-safe, so the parent asks).
+int DescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return INT_MAX;
+    return int(std::min<rlim_t>(limit.rlim_cur, INT_MAX));
 }
 
 } // namespace
@@ -48,7 +70,8 @@ std::function<void()> ExecInChild::Modifier() const {
     char* const* envp = envp_.data();
     const char* directory = workingDirectory_.empty() ? nullptr : workingDirectory_.c_str();
     const int reasonFd = reasonWrite_.Get();
-    return [path, argv, envp, directory, reasonFd] {
+    const int descriptorLimit = DescriptorLimit();
+    return [path, argv, envp, directory, reasonFd, descriptorLimit] {
         if (directory && ::chdir(directory) != 0)
             Fail(reasonFd);
         struct sigaction byDefault {};
@@ -57,8 +80,7 @@ std::function<void()> ExecInChild::Modifier() const {
         sigset_t none;
         ::sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        // Marked, not closed: QProcess learns through one of them that the start went well.
-        ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
+        MarkCloseOnExec(descriptorLimit);
         ::execve(path, argv, envp);
         Fail(reasonFd);
     };

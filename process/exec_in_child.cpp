@@ -7,6 +7,7 @@
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -71,12 +72,24 @@ std::function<void()> ExecInChild::Modifier() const {
     const char* directory = workingDirectory_.empty() ? nullptr : workingDirectory_.c_str();
     const int reasonFd = reasonWrite_.Get();
     const int descriptorLimit = DescriptorLimit();
-    return [path, argv, envp, directory, reasonFd, descriptorLimit] {
-        if (directory && ::chdir(directory) != 0)
-            Fail(reasonFd);
+    const pid_t parent = ::getpid();
+    return [path, argv, envp, directory, reasonFd, descriptorLimit, parent] {
+        // SIGTERM at its default before it can come: none of our handlers may run here, and
+        // the converter must not inherit it ignored, as it is how we ask it to end.
         struct sigaction byDefault {};
         byDefault.sa_handler = SIG_DFL;
+        ::sigaction(SIGTERM, &byDefault, nullptr);
         ::sigaction(SIGCHLD, &byDefault, nullptr);
+        // Killed, even by SIGKILL, we could not stop the converter: it is asked to end with us.
+        // The signal comes when the thread that made the child ends, not the process; QProcess
+        // makes it on the thread that calls start(), the GUI thread, which lasts as long as
+        // the program.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // Ended before the line above could take effect: nothing will ask the converter to end.
+        if (::getppid() != parent)
+            ::_exit(127);
+        if (directory && ::chdir(directory) != 0)
+            Fail(reasonFd);
         sigset_t none;
         ::sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);

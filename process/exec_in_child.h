@@ -14,8 +14,9 @@ namespace process {
 // start fails. So QProcess makes the child, connects its output and waits for it, and the child
 // then runs this: it starts the program itself with our argument vector and environment, in
 // our working directory, with nothing of ours but standard input, output and error, with no signal
-// blocked and SIGCHLD at its default. When that fails, the child ends at once and the reason comes
-// back through a pipe that a successful start closes.
+// blocked and SIGCHLD and SIGTERM at their defaults, and asked to end (SIGTERM) when we end, even
+// killed. When that fails, the child ends at once and the reason comes back through a pipe that a
+// successful start closes.
 class ExecInChild {
 public:
     // arguments[0] is the name the program sees as its own; workingDirectory empty: ours;

@@ -47,6 +47,11 @@ bool WaitForTheEnd(QProcess& converter, const std::function<bool()>& stopWanted 
     QTimer killer;
     killer.setSingleShot(true);
     QObject::connect(&killer, &QTimer::timeout, &converter, &QProcess::kill);
+    QAbstractEventDispatcher* const dispatcher = QCoreApplication::eventDispatcher();
+    // Started from a posted event's handler, the wait would take the events posted before it
+    // for handled and sleep until the next wake-up; this one makes it look at them.
+    if (dispatcher)
+        dispatcher->wakeUp();
     while (converter.state() != QProcess::NotRunning) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!stopping && stopWanted && converter.state() != QProcess::NotRunning && stopWanted()) {
@@ -56,7 +61,7 @@ bool WaitForTheEnd(QProcess& converter, const std::function<bool()>& stopWanted 
         }
     }
     // Waiting here may have taken a wake-up that the event loop around it still needs.
-    if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher())
+    if (dispatcher)
         dispatcher->wakeUp();
     return stopping;
 }

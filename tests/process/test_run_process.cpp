@@ -7,7 +7,11 @@
 #include "tests/support/test_support.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QThreadPool>
+#include <QTimer>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -15,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -284,6 +289,67 @@ private Q_SLOTS:
         QCOMPARE(gate.Held(), 1);
         QVERIFY(handledWhileRunning);
         QCOMPARE(run.outcome.ending, Ending::Exited);
+    }
+
+    // A run started from the handler of a posted event: the events posted before it, such as
+    // a press of Stop, are handled while the converter runs, not once it has ended by itself.
+    void eventsPostedBeforeTheRunAreHandledDuringIt() {
+        qputenv("FAKE_SLEEP_MS", "60000");
+        bool stopPressed = false;
+        RunOutcome outcome;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            RunListener listener;
+            listener.stopWanted = [&stopPressed] { return stopPressed; };
+            outcome = RunProcess(test_support::FakeConverterPath(), {"pdf2djvu"}, {}, listener);
+            loop.quit();
+        });
+        QTimer::singleShot(0, &loop, [&stopPressed] { stopPressed = true; });
+        loop.exec();
+        QVERIFY(outcome.stopped);
+        QCOMPARE(outcome.ending, Ending::Signalled);
+        QCOMPARE(outcome.code, SIGTERM);
+    }
+
+    void theConverterEndsWhenThisProgramIsKilled_data() {
+        QTest::addColumn<bool>("termIgnored"); // as this program may have inherited it
+        QTest::newRow("SIGTERM at its default") << false;
+        QTest::newRow("SIGTERM ignored") << true;
+    }
+
+    // This program killed, even by SIGKILL, the converter it runs does not stay behind.
+    void theConverterEndsWhenThisProgramIsKilled() {
+        QFETCH(bool, termIgnored);
+        // The converter, orphaned, comes to this process, which can then wait for its end.
+        QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+        const auto noLongerReaper = qScopeGuard([] { ::prctl(PR_SET_CHILD_SUBREAPER, 0); });
+        QTemporaryDir dir;
+        const std::string pidFifo = QFile::encodeName(dir.filePath("pid")).toStdString();
+        QCOMPARE(::mkfifo(pidFifo.c_str(), 0600), 0);
+        qputenv("FAKE_PID", QByteArray::fromStdString(pidFifo));
+        qputenv("FAKE_SLEEP_MS", "60000"); // then it would exit 0
+        QProcess program;
+        {
+            const auto inherited = std::signal(SIGTERM, termIgnored ? SIG_IGN : SIG_DFL);
+            program.start(
+                RUN_ONCE_CHILD_PATH,
+                {QFile::decodeName(QByteArray::fromStdString(test_support::FakeConverterPath()))});
+            std::signal(SIGTERM, inherited);
+        }
+        QVERIFY(program.waitForStarted());
+
+        // The converter writes its process id first; opening the FIFO waits for it to start.
+        const pid_t converter =
+            QByteArray::fromStdString(test_support::ReadFile(pidFifo)).trimmed().toInt();
+        QVERIFY(converter > 0);
+        QCOMPARE(::kill(pid_t(program.processId()), SIGKILL), 0);
+        QVERIFY(program.waitForFinished());
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+
+        int status = 0;
+        QCOMPARE(::waitpid(converter, &status, 0), converter);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(WTERMSIG(status), SIGTERM);
     }
 
     void childSeesSigchldAtItsDefault_data() {

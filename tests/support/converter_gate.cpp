@@ -1,7 +1,11 @@
 #include "tests/support/converter_gate.h"
 
+#include "base/unique_fd.h"
+
 #include <QtTest>
+#include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +16,7 @@ ConverterGate::ConverterGate(std::function<void(int)> onHeld) : onHeld_(std::mov
     fifo_ = directory + "/gate";
     started_ = fifo_ + ".started";
     ended_ = fifo_ + ".ended";
-    if (::mkfifo(fifo_.c_str(), 0600) != 0)
+    if (::mkfifo(fifo_.c_str(), 0600) != 0 || ::mkfifo(ended_.c_str(), 0600) != 0)
         qFatal("cannot make the converter's gate");
     watcher_.addPath(dir_.path());
     QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, [this] { LetGo(); });
@@ -44,13 +48,16 @@ void ConverterGate::Release() {
 }
 
 void ConverterGate::ReleaseAndAwaitEnd() {
-    ::unlink(ended_.c_str());
+    // Open before the converter is let go, so that it finds a reader at its end and holds the
+    // FIFO open until it exits: the FIFO hangs up then, as no writer is left.
+    const base::UniqueFd ended(::open(ended_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!ended.IsOpen())
+        qFatal("cannot wait for the stand-in converter's end");
     Release();
-    // The converter marks its end a moment before it exits; nothing tells this thread sooner.
-    for (int waited = 0; ::access(ended_.c_str(), F_OK) != 0; ++waited) {
-        if (waited == 30000)
-            qFatal("the stand-in converter did not end");
-        ::usleep(1000);
+    pollfd hangUp{ended.Get(), POLLIN, 0};
+    while (!(hangUp.revents & POLLHUP)) {
+        if (::poll(&hangUp, 1, -1) < 0 && errno != EINTR)
+            qFatal("cannot wait for the stand-in converter's end");
     }
 }
 

@@ -15,7 +15,8 @@
 //   FAKE_CWD=file          append the current directory and a line end to file
 //   FAKE_GATE=fifo         before ending, create fifo + ".started" and wait until the FIFO is
 //                          opened for writing and closed again (tests/support's ConverterGate);
-//                          create fifo + ".ended" just before exiting
+//                          just before exiting, open the FIFO fifo + ".ended" for writing where
+//                          someone reads it, and hold it open until the exit
 //   FAKE_GRANDCHILD=fifo   leave a process behind that holds standard output and standard
 //                          error open until the FIFO's writers are gone (a minute at most)
 //   FAKE_ENVIRONMENT=file  write the environment to file, each entry NUL-terminated
@@ -255,10 +256,10 @@ int main(int argc, char** argv) {
         ::close(ready[0]);
     }
     if (const char* gate = std::getenv("FAKE_GATE")) {
+        // Left open: the exit closes it, which tells the reader that this run has ended.
         const std::string ended = std::string(gate) + ".ended";
-        const int marker = ::open(ended.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (marker >= 0)
-            ::close(marker);
+        [[maybe_unused]] const int endMark =
+            ::open(ended.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     }
     const long signal = EnvNumber("FAKE_SIGNAL", 0);
     if (signal > 0) {

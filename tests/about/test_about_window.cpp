@@ -488,20 +488,15 @@ private Q_SLOTS:
         bool handledWhileWaiting = false;
         bool countedWhileWaiting = false;
         bool released = false;
-        QTimer whileWaiting;
-        QObject::connect(&whileWaiting, &QTimer::timeout, [&] {
-            if (!lookup.Blocked())
-                return;
-            whileWaiting.stop();
-            handledWhileWaiting = !checkEnded;
-            countedWhileWaiting = update::UpdateChecker::LiveCount() == 1;
-            Click("checkVersionButton");
-            aboutWindow->close();
-            loop.quit();
-            released = lookup.Release();
-        });
         QTimer::singleShot(0, &loop, [&] {
-            whileWaiting.start(1);
+            lookup.WhenBlocked([&] {
+                handledWhileWaiting = !checkEnded;
+                countedWhileWaiting = update::UpdateChecker::LiveCount() == 1;
+                Click("checkVersionButton");
+                aboutWindow->close();
+                loop.quit();
+                released = lookup.Release();
+            });
             Click("checkVersionButton");
             checkEnded = true;
         });

@@ -100,18 +100,13 @@ void TestStartUp::closingTheMainWindowDuringACheck() {
     fake_resolver::HeldLookup lookup(QUILLMERE_MAKER_HOST);
     bool closedWhileChecking = false;
     bool released = false;
-    QTimer whileWaiting;
-    connect(&whileWaiting, &QTimer::timeout, this, [&] {
-        if (!lookup.Blocked())
-            return;
-        whileWaiting.stop();
-        Main()->close();
-        closedWhileChecking = !Main()->isVisible() && update::UpdateChecker::LiveCount() == 1;
-        released = lookup.Release();
-    });
     QTimer::singleShot(0, this, [&] {
         Main()->Controls().aboutButton->click();
-        whileWaiting.start(1);
+        lookup.WhenBlocked([&] {
+            Main()->close();
+            closedWhileChecking = !Main()->isVisible() && update::UpdateChecker::LiveCount() == 1;
+            released = lookup.Release();
+        });
         About()->findChild<QPushButton*>(QStringLiteral("checkVersionButton"))->click();
     });
     QCOMPARE(startup::RunWindows(), 0);

@@ -174,4 +174,15 @@ bool HeldLookup::Release() {
                                   [&] { return !state.lookupMade || state.threadEnded; });
 }
 
+void HeldLookup::WhenBlocked(std::function<void()> action) {
+    QObject::disconnect(&poll_, nullptr, nullptr, nullptr);
+    QObject::connect(&poll_, &QTimer::timeout, [this, action = std::move(action)] {
+        if (!Blocked())
+            return;
+        poll_.stop();
+        action();
+    });
+    poll_.start(1);
+}
+
 } // namespace fake_resolver

@@ -5,6 +5,9 @@
 // calls come here before libc's, although libcurl is loaded with dlopen(RTLD_LOCAL). Everything
 // but a lookup of BlackHole goes on to libc's functions.
 
+#include <QTimer>
+#include <functional>
+
 namespace fake_resolver {
 
 // A name that never resolves: with a HeldLookup alive, its lookup does not even return.
@@ -36,6 +39,13 @@ public:
     // Releases the lookup and waits until its thread has ended; false when a generous bound
     // passed first.
     bool Release();
+
+    // From now on, looks from the event loop whether the lookup is blocked, and once it is, runs
+    // action, once: what a user may do while a check waits for its lookup.
+    void WhenBlocked(std::function<void()> action);
+
+private:
+    QTimer poll_;
 };
 
 } // namespace fake_resolver

@@ -395,16 +395,11 @@ private Q_SLOTS:
         bool handled = false;
         bool secondCheckerMade = true;
         bool released = false;
-        QTimer whileWaiting;
-        QObject::connect(&whileWaiting, &QTimer::timeout, [&] {
-            if (!lookup.Blocked())
-                return;
-            whileWaiting.stop();
+        lookup.WhenBlocked([&] {
             handled = true;
             secondCheckerMade = UpdateChecker::Create() != nullptr;
             released = lookup.Release();
         });
-        whileWaiting.start(1);
 
         auto updater = UpdateChecker::Create();
         QVERIFY(updater);

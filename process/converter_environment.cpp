@@ -33,7 +33,7 @@ std::string_view NameOf(std::string_view entry) {
 
 } // namespace
 
-std::vector<std::string> ConverterEnvironment() {
+std::vector<std::string> ConverterEnvironment(const std::string& temporaryDirectory) {
     const CharacterType characterType = CharacterTypeOfTheEnvironment();
     const char* all = std::getenv("LC_ALL");
     const bool allSet = all != nullptr && *all != '\0';
@@ -41,6 +41,8 @@ std::vector<std::string> ConverterEnvironment() {
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view name = NameOf(*entry);
         const bool locale = name == "LANG" || name.substr(0, 3) == "LC_";
+        if (name == "TMPDIR" && !temporaryDirectory.empty())
+            continue;
         if (characterType == CharacterType::Utf8 || !locale)
             environment.emplace_back(*entry);
         else if (characterType == CharacterType::Other && !allSet && name != "LC_CTYPE")
@@ -53,6 +55,8 @@ std::vector<std::string> ConverterEnvironment() {
             environment.push_back(std::string("LANG=") + all);
         environment.push_back(std::string("LC_CTYPE=") + kUtf8Locale);
     }
+    if (!temporaryDirectory.empty())
+        environment.push_back("TMPDIR=" + temporaryDirectory);
     return environment;
 }
 

@@ -13,6 +13,8 @@ namespace process {
 // its character set isn't UTF-8, it gets LC_CTYPE=C.UTF-8, and a set LC_ALL, which would
 // override that, turns into LANG in its place, with the other LC_ variables that it overrode
 // gone. The converter's messages, numbers and dates stay in the user's language either way.
-std::vector<std::string> ConverterEnvironment();
+// Given a temporary directory, the converter's TMPDIR names it: what the converter keeps there
+// goes with that directory, even when the converter is stopped before it could remove it.
+std::vector<std::string> ConverterEnvironment(const std::string& temporaryDirectory = {});
 
 } // namespace process

@@ -84,7 +84,10 @@ RunOutcome RunProcess(const std::string& programPath, const std::vector<std::str
     // Declared first, so that it is restored only after the converter has been reaped.
     ChildReapingGuard reaping;
 
-    ExecInChild exec(programPath, arguments, workingDirectory, ConverterEnvironment());
+    // The converter's own temporary files go where it works: the caller's scratch directory takes
+    // them with it, also those of a converter that was stopped before it could remove them.
+    ExecInChild exec(programPath, arguments, workingDirectory,
+                     ConverterEnvironment(workingDirectory));
     if (exec.SetUpError() != 0)
         return NotStarted(exec.SetUpError(), std::strerror(exec.SetUpError()));
 

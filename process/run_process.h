@@ -36,12 +36,12 @@ inline constexpr int kStopBoundMs = 3000;
 
 // Runs the program at programPath with the given argument vector (arguments[0] is the name the
 // program sees as its own), in workingDirectory and with this program's environment (with a
-// UTF-8 character type where it names none: ConverterEnvironment), and returns
-// the moment it has ended, or at once when it cannot be started. Its standard output and standard
-// error are read as one stream while it runs, and the pending window messages are processed
-// meanwhile, so the windows stay usable. Nothing is shown: the caller hears of the run through
-// the listener and the outcome. Should the program end abruptly meanwhile
-// (base/abrupt_end_cleanup.h), the running program is stopped first.
+// UTF-8 character type where it names none, and workingDirectory as its TMPDIR when one is
+// given: ConverterEnvironment), and returns the moment it has ended, or at once when it cannot
+// be started. Its standard output and standard error are read as one stream while it runs, and
+// the pending window messages are processed meanwhile, so the windows stay usable. Nothing is
+// shown: the caller hears of the run through the listener and the outcome. Should the program end
+// abruptly meanwhile (base/abrupt_end_cleanup.h), the running program is stopped first.
 RunOutcome RunProcess(const std::string& programPath, const std::vector<std::string>& arguments,
                       const std::string& workingDirectory, const RunListener& listener = {});
 

@@ -13,8 +13,10 @@
 #include "ui_main_window.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QStringDecoder>
+#include <QTimer>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +90,7 @@ private Q_SLOTS:
     void handlersDuringARunLeaveTheBatchWhole_data();
     void handlersDuringARunLeaveTheBatchWhole();
     void realConverterEndToEnd();
+    void realConverterStoppedLeavesNothingInTheTemporaryDirectory();
     void realConverterSaysWhyAPdfFailed_data();
     void realConverterSaysWhyAPdfFailed();
     void realConverterTakesNamesThatArentAsciiUnderTheCLocale_data();
@@ -601,6 +604,41 @@ void TestBatch::realConverterEndToEnd() {
         QCOMPARE(QString::fromUtf8(count.readAllStandardOutput()).trimmed(), pages);
     }
     QVERIFY(!Exists(exeDir->Dir() + "one page.djvu"));
+}
+
+// pdf2djvu keeps its own temporary files in $TMPDIR and leaves them there when it is stopped:
+// they go with the batch's scratch directory instead.
+void TestBatch::realConverterStoppedLeavesNothingInTheTemporaryDirectory() {
+    if (!exeDir->InstallRealConverter())
+        QSKIP("pdf2djvu is not installed");
+    const std::string pdf = inputDir + "long.pdf";
+    WriteFile(pdf, test_support::MinimalPdf(200));
+    AddFiles({pdf});
+    Controls().hideOutputCheckBox->setChecked(false);
+    Controls().resolutionSpinBox->setValue(1200);
+    const QString temporary = temporaryDir->path();
+    const auto converterKeepsFiles = [&] {
+        QDirIterator it(temporary, {QStringLiteral("pdf2djvu.*")}, QDir::AllEntries | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        return it.hasNext();
+    };
+    bool closed = false;
+    QTimer whileConverting;
+    connect(&whileConverting, &QTimer::timeout, this, [&] {
+        if (!converterKeepsFiles())
+            return;
+        whileConverting.stop();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->windowTitle() == QStringLiteral("pdf2djvu"))
+                closed = window->close();
+    });
+    whileConverting.start(1);
+    Generate();
+    QVERIFY(closed);
+    QCOMPARE(boxes->Shown().size(), size_t(1));
+    QCOMPARE(boxes->Shown()[0].text, "Converted 0 of 1 PDF files. Not converted:\n" + pdf + ": " +
+                                         batch::kStoppedByClosing);
+    QCOMPARE(EntriesOf(QFile::encodeName(temporary).toStdString()), QStringList());
 }
 
 void TestBatch::realConverterSaysWhyAPdfFailed_data() {

@@ -10,11 +10,7 @@ namespace {
 // The converter follows an error in its options with its usage text, which says nothing of
 // what went wrong.
 bool IsUsage(std::string_view line) {
-    return line.substr(0, 6) == "Usage:";
-}
-
-bool StartsWith(std::string_view text, std::string_view start) {
-    return text.substr(0, start.size()) == start;
+    return line.starts_with("Usage:");
 }
 
 // The closing lines with which the converter reports only that it failed, its reason having
@@ -23,7 +19,7 @@ bool StartsWith(std::string_view text, std::string_view start) {
 bool SaysOnlyThatItFailed(std::string_view line) {
     if (line == "Unable to load document")
         return true;
-    if (!StartsWith(line, "External command \""))
+    if (!line.starts_with("External command \""))
         return false;
     return line.find(" ...\" failed with exit status ") != std::string_view::npos ||
            line.find(" ...\" was terminated by ") != std::string_view::npos;
@@ -32,7 +28,7 @@ bool SaysOnlyThatItFailed(std::string_view line) {
 // The converter's progress in its verbose mode: the PDF's name with a colon, then a list item
 // ("- page #1 -> #1", "- image size: 833x417") for each step.
 bool IsProgress(std::string_view line) {
-    return StartsWith(line, "- ") || line.back() == ':';
+    return line.starts_with("- ") || line.back() == ':';
 }
 
 std::string Cleaned(std::string_view line, bool cut) {
